@@ -1,0 +1,3 @@
+#include "chainpop/lib/App.h"
+
+int main(int argc, char** argv) { return chainpop::RunApp(argc, argv); }

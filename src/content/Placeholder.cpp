@@ -1,0 +1,1 @@
+// Scene content is registered from here.

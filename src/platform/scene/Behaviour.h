@@ -1,0 +1,51 @@
+#pragma once
+// A component with the engine's hooks: creation, enabling, first frame, per frame, late per
+// frame, trigger contacts, destruction. Owns the timed routines it starts.
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+
+namespace cp {
+
+class Routine;
+using RoutineId = std::uint64_t;
+
+class Behaviour : public Component {
+ public:
+  // Once, when the object is created (or first activated, if created inactive).
+  virtual void Awake() {}
+  // Each time the behaviour becomes active and enabled.
+  virtual void OnEnable() {}
+  // Once, before the first Update.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  // A trigger volume of this object began / stopped touching one of `other`.
+  virtual void OnTriggerEnter(Object& /*other*/) {}
+  virtual void OnTriggerExit(Object& /*other*/) {}
+  virtual void OnDisable() {}
+  // When the object is destroyed (at that moment; Refs already read as none).
+  virtual void OnDestroy() {}
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Starts a routine owned by this behaviour; it runs at once up to its first wait. The routine
+  // stops for good when the object is destroyed or deactivated.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+ private:
+  friend class Object;
+  friend class Scene;
+  friend class RoutineRunner;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledState_ = false;  // whether OnEnable ran without a matching OnDisable
+  int liveRoutines_ = 0;
+};
+
+}  // namespace cp

@@ -1,0 +1,1 @@
+// The game's utilities live here.
