@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
-exec build/release/apps/chainpop/chainpop "$@"
+exec build/release/apps/chainpop "$@"

@@ -1,12 +1,93 @@
 #include "chainpop/lib/App.h"
 
-#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "chainpop/lib/Runner.h"
+#include "platform/core/Log.h"
 
 namespace chainpop {
 
-int RunApp(int, char**) {
-  std::puts("chainpop " CHAINPOP_VERSION);
-  return 0;
+namespace {
+
+// "1,2.5,end" -> times and the end flag.
+bool ParseDumpAt(const std::string& text, RunOptions& o, std::string& error) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (item == "end") {
+      o.dumpAtEnd = true;
+    } else {
+      try {
+        std::size_t used = 0;
+        const double t = std::stod(item, &used);
+        if (used != item.size() || !(t >= 0.0)) throw std::invalid_argument(item);
+        o.dumpAt.push_back(t);
+      } catch (const std::exception&) {
+        error = "--dump-at: '" + item + "' is not a time in seconds or 'end'";
+        return false;
+      }
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  std::sort(o.dumpAt.begin(), o.dumpAt.end());
+  return true;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  CLI::App app{"chainpop: a ball-chain shooter", "chainpop"};
+  RunOptions o;
+  o.assetsDir = CHAINPOP_ASSETS_DIR;
+  std::string dumpAt;
+  double seconds = 0.0;
+  app.set_version_flag("--version", "chainpop " CHAINPOP_VERSION);
+  app.add_flag("--headless", o.headless, "No window and no audio device; frames run as fast as possible");
+  app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+  app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
+  auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                         ->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", o.dataDir, "Where preferences and caches are kept (default: the XDG data home)");
+  app.add_flag("--verbose", o.verbose, "Print the diagnostic log");
+  app.add_option("--script", o.scriptPath, "Input script (JSON array of timed events)");
+  app.add_option("--dump", o.dumpPath, "Write state dumps (JSON lines) to this file");
+  auto* dumpAtOpt = app.add_option("--dump-at", dumpAt, "Game times of the dumps: T1,T2,... and/or end");
+  app.add_option("--level", o.level, "Start the level scene on this level")->check(CLI::PositiveNumber);
+  app.add_option("--levels-dir", o.levelsDir, "Read level files from this folder")->check(CLI::ExistingDirectory);
+  app.add_option("--assets-dir", o.assetsDir, "Built-in assets folder")->check(CLI::ExistingDirectory);
+  app.add_flag("--report", o.report, "Print the result as one JSON line at the end");
+  app.add_option("--screenshot", o.screenshotPath, "Write the frame at --at to this PNG file");
+  app.add_option("--at", o.screenshotAt, "Game time of the screenshot")->check(CLI::NonNegativeNumber);
+  app.add_option("--record-audio", o.recordAudioPath, "Write what the mixer plays to this WAV file");
+  dumpAtOpt->needs(app.get_option("--dump"));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "chainpop: %s (see --help)\n", e.what());
+    return EXIT_BAD_INPUT;
+  }
+  if (secondsOpt->count() > 0) o.seconds = seconds;
+  if (!dumpAt.empty()) {
+    std::string error;
+    if (!ParseDumpAt(dumpAt, o, error)) {
+      std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+      return EXIT_BAD_INPUT;
+    }
+  } else if (!o.dumpPath.empty()) {
+    o.dumpAtEnd = true;
+  }
+  cp::log::Init(o.verbose);
+  return RunGame(o);
 }
 
 }  // namespace chainpop

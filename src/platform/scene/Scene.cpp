@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/debug/DebugHooks.h"
 #include "platform/physics/ContactSystem.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/Camera.h"
@@ -24,7 +25,8 @@ Scene::Scene(Clock& clock, Random& random, Input& input)
       input_(input),
       routines_(std::make_unique<RoutineRunner>(clock)),
       tweens_(std::make_unique<TweenManager>(clock)),
-      contacts_(std::make_unique<ContactSystem>()) {}
+      contacts_(std::make_unique<ContactSystem>()),
+      debug_(std::make_unique<DebugHooks>()) {}
 
 Scene::~Scene() {
   // Routine frames may hold references into objects: drop them first.

@@ -20,6 +20,7 @@ class RoutineRunner;
 class TweenManager;
 class ContactSystem;
 class Camera;
+class DebugHooks;
 
 // Builds an object's components and children into a freshly created root.
 using TemplateBuilder = std::function<void(Object& root)>;
@@ -37,6 +38,8 @@ class Scene {
   RoutineRunner& routines() const { return *routines_; }
   TweenManager& tweens() const { return *tweens_; }
   ContactSystem& contacts() const { return *contacts_; }
+  // Dump sections and script handlers for the headless runner.
+  DebugHooks& debug() const { return *debug_; }
   double time() const { return clock_.Time(); }
   float deltaTime() const { return clock_.DeltaTime(); }
 
@@ -94,6 +97,10 @@ class Scene {
   const std::string& sceneName() const { return sceneName_; }
   bool HasScene(int index) const { return sceneBuilders_.count(index) > 0; }
 
+  // The game asks to end (the quit button, a closed window): the run stops after this frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // --- frame phases, run by the Engine in the frame order ---
   void RunStarts();
   void RunDelayedDestroys();
@@ -125,6 +132,7 @@ class Scene {
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<ContactSystem> contacts_;
+  std::unique_ptr<DebugHooks> debug_;
   std::uint64_t nextId_ = 1;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
@@ -136,6 +144,7 @@ class Scene {
   std::string sceneName_;
   int pendingScene_ = -1;
   bool anyDestroyed_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace cp

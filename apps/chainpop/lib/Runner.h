@@ -1,0 +1,23 @@
+#pragma once
+// Runs the game for a command line: builds the engine and the content, then steps frames headless
+// (as fast as the machine allows) or in a window, writing dumps, the report and screenshots.
+#include <string>
+
+#include "chainpop/lib/Options.h"
+
+namespace cp {
+class Engine;
+}
+
+namespace chainpop {
+
+// Exit codes of the executable.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_BAD_INPUT = 2;
+
+int RunGame(const RunOptions& options);
+
+// Writes one dump line for the engine's current frame.
+std::string DumpLine(cp::Engine& engine);
+
+}  // namespace chainpop

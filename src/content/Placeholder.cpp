@@ -1,1 +1,0 @@
-// Scene content is registered from here.
