@@ -1,0 +1,153 @@
+// Objects, hierarchy, hooks, destruction and weak references on the real frame loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+
+namespace {
+
+using cp::Engine;
+using cp::Object;
+using cp::Vec3;
+
+// Records its hooks into a shared log.
+struct Recorder : cp::Behaviour {
+  explicit Recorder(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+  void Awake() override { log.push_back(name + ".Awake"); }
+  void OnEnable() override { log.push_back(name + ".OnEnable"); }
+  void Start() override { log.push_back(name + ".Start"); }
+  void Update() override { log.push_back(name + ".Update"); }
+  void LateUpdate() override { log.push_back(name + ".LateUpdate"); }
+  void OnDisable() override { log.push_back(name + ".OnDisable"); }
+  void OnDestroy() override { log.push_back(name + ".OnDestroy"); }
+  std::vector<std::string>& log;
+  std::string name;
+};
+
+TEST(Scene, HooksRunInFrameOrderAndCreationOrder) {
+  Engine engine;
+  std::vector<std::string> log;
+  engine.scene().CreateObject("a").Add<Recorder>(log, "a");
+  engine.scene().CreateObject("b").Add<Recorder>(log, "b");
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                           "b.LateUpdate"}));
+}
+
+TEST(Scene, TemplateHooksWaitUntilTheWholeObjectIsBuilt) {
+  Engine engine;
+  std::vector<std::string> log;
+  int childrenSeenInAwake = -1;
+  struct Probe : cp::Behaviour {
+    int* seen;
+    explicit Probe(int* s) : seen(s) {}
+    void Awake() override { *seen = static_cast<int>(object().children().size()); }
+  };
+  engine.scene().RegisterTemplate("Thing", [&](Object& root) {
+    root.SetTag("Sphere");
+    root.Add<Probe>(&childrenSeenInAwake);
+    engine.scene().CreateObject("child", &root).Add<Recorder>(log, "child");
+  });
+  Object& o = engine.scene().Instantiate("Thing", Vec3(1, 2, 0));
+  EXPECT_EQ(childrenSeenInAwake, 1);
+  EXPECT_EQ(o.tag(), "Sphere");
+  EXPECT_EQ(o.position(), Vec3(1, 2, 0));
+  EXPECT_EQ(engine.scene().FindWithTag("Sphere"), &o);
+  EXPECT_EQ(log.front(), "child.Awake");
+  EXPECT_THROW(engine.scene().Instantiate("Nope"), std::out_of_range);
+}
+
+TEST(Scene, WorldTransformsFollowParentsAndReparentingKeepsWorldPosition) {
+  Engine engine;
+  Object& parent = engine.scene().CreateObject("parent");
+  parent.SetPosition({1, 1, 0});
+  parent.SetAngleZ(90.0f);
+  parent.SetLocalScale(Vec3(2.0f));
+  Object& child = engine.scene().CreateObject("child", &parent);
+  child.SetLocalPosition({1, 0, 0});
+  const Vec3 world = child.position();
+  EXPECT_NEAR(world.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(world.y, 3.0f, 1e-5f);
+  child.SetParent(nullptr, true);
+  EXPECT_NEAR(child.position().y, 3.0f, 1e-5f);
+  EXPECT_NEAR(child.localScale().x, 2.0f, 1e-5f);
+  child.SetParent(&parent, true);
+  EXPECT_NEAR(child.localPosition().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(child.localPosition().y, 0.0f, 1e-5f);
+  child.SetParent(&parent, false);
+  parent.SetParent(&child);  // a cycle is refused
+  EXPECT_EQ(parent.parent(), nullptr);
+}
+
+TEST(Scene, DestroyedObjectsReadAsGoneAtOnceAndAreFreedAtFrameEnd) {
+  Engine engine;
+  std::vector<std::string> log;
+  Object& parent = engine.scene().CreateObject("parent");
+  Object& child = engine.scene().CreateObject("child", &parent);
+  auto& rec = child.Add<Recorder>(log, "child");
+  cp::Ref<Object> parentRef(parent);
+  cp::Ref<Recorder> childRef(rec);
+  engine.Step();
+  log.clear();
+  engine.scene().Destroy(parent);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(childRef.get(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
+  EXPECT_EQ(engine.scene().Find("child"), nullptr);
+  engine.Step();
+  EXPECT_EQ(engine.scene().liveObjectCount(), 0u);
+  EXPECT_EQ(engine.scene().objects().size(), 0u);
+}
+
+TEST(Scene, DelayedDestroyHappensInTheFrameItIsDue) {
+  Engine engine;
+  engine.Step();
+  Object& o = engine.scene().CreateObject("o");
+  cp::Ref<Object> ref(o);
+  engine.scene().Destroy(o, 0.5);
+  for (int i = 0; i < 29; ++i) engine.Step();
+  EXPECT_TRUE(ref);
+  engine.Step();
+  EXPECT_FALSE(ref);
+}
+
+TEST(Scene, InactiveObjectsSkipUpdatesAndWakeWhenActivated) {
+  Engine engine;
+  std::vector<std::string> log;
+  Object& o = engine.scene().CreateObject("o");
+  o.SetActive(false);
+  o.Add<Recorder>(log, "r");
+  engine.Step();
+  EXPECT_TRUE(log.empty());
+  o.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  engine.Step();
+  EXPECT_EQ(log.back(), "r.LateUpdate");
+  log.clear();
+  o.SetActive(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));
+}
+
+TEST(Scene, LoadingASceneKeepsOnlyPersistentObjects) {
+  Engine engine;
+  int builds = 0;
+  engine.scene().RegisterScene(0, "Home", [&](cp::Scene& s) {
+    ++builds;
+    s.CreateObject("home thing");
+  });
+  engine.scene().LoadSceneNow(0);
+  Object& keeper = engine.scene().CreateObject("keeper");
+  keeper.DontDestroyOnLoad();
+  engine.scene().LoadScene(0);
+  engine.Step();
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(engine.scene().Find("keeper"), nullptr);
+  EXPECT_EQ(engine.scene().FindAllWithTag("Untagged").size(), 2u);
+}
+
+}  // namespace
