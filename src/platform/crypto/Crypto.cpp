@@ -1,0 +1,150 @@
+#include "platform/crypto/Crypto.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace cp::crypto {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  const unsigned long code = ERR_get_error();
+  char text[256] = "no OpenSSL error code";
+  if (code != 0) ERR_error_string_n(code, text, sizeof text);
+  ERR_clear_error();
+  throw CryptoError(std::string(what) + ": " + text);
+}
+
+int AsInt(std::size_t size, const char* what) {
+  if (size > static_cast<std::size_t>(INT_MAX / 2)) throw CryptoError(std::string(what) + ": input too large");
+  return static_cast<int>(size);
+}
+
+// The value of a Base64 digit, or -1.
+int DigitValue(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 16> Md5(std::string_view data) {
+  std::array<std::uint8_t, 16> digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 || size != 16) {
+    Fail("MD5");
+  }
+  return digest;
+}
+
+std::string Md5Hex(std::string_view data) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  const auto digest = Md5(data);
+  std::string text;
+  text.reserve(32);
+  for (const std::uint8_t b : digest) {
+    text.push_back(HEX[b >> 4]);
+    text.push_back(HEX[b & 0x0F]);
+  }
+  return text;
+}
+
+Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
+                     std::size_t length) {
+  Bytes out(length);
+  if (PKCS5_PBKDF2_HMAC(password.data(), AsInt(password.size(), "PBKDF2"), salt.data(),
+                        AsInt(salt.size(), "PBKDF2"), iterations, EVP_sha1(), AsInt(length, "PBKDF2"),
+                        out.data()) != 1) {
+    Fail("PBKDF2");
+  }
+  return out;
+}
+
+struct AesCbc::Context {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  ~Context() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+AesCbc::AesCbc(std::span<const std::uint8_t, KEY_SIZE> key, std::span<const std::uint8_t, IV_SIZE> iv)
+    : context_(std::make_unique<Context>()) {
+  std::copy(key.begin(), key.end(), key_.begin());
+  std::copy(iv.begin(), iv.end(), iv_.begin());
+  if (context_->ctx == nullptr) Fail("AES context");
+}
+
+AesCbc::~AesCbc() = default;
+
+Bytes AesCbc::Encrypt(std::span<const std::uint8_t> plain) const {
+  EVP_CIPHER_CTX* ctx = context_->ctx;
+  if (EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1) Fail("AES encrypt");
+  Bytes out(plain.size() + BLOCK_SIZE);
+  int written = 0;
+  int last = 0;
+  if (EVP_EncryptUpdate(ctx, out.data(), &written, plain.data(), AsInt(plain.size(), "AES encrypt")) != 1 ||
+      EVP_EncryptFinal_ex(ctx, out.data() + written, &last) != 1) {
+    Fail("AES encrypt");
+  }
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+std::optional<Bytes> AesCbc::Decrypt(std::span<const std::uint8_t> cipher) const {
+  if (cipher.empty() || cipher.size() % BLOCK_SIZE != 0) return std::nullopt;
+  EVP_CIPHER_CTX* ctx = context_->ctx;
+  if (EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1) Fail("AES decrypt");
+  Bytes out(cipher.size() + BLOCK_SIZE);
+  int written = 0;
+  int last = 0;
+  if (EVP_DecryptUpdate(ctx, out.data(), &written, cipher.data(), AsInt(cipher.size(), "AES decrypt")) != 1) {
+    Fail("AES decrypt");
+  }
+  if (EVP_DecryptFinal_ex(ctx, out.data() + written, &last) != 1) {
+    // Wrong padding: a tampered text or the wrong key. Not an error of the library.
+    ERR_clear_error();
+    return std::nullopt;
+  }
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+std::string Base64Encode(std::span<const std::uint8_t> data) {
+  std::string text(4 * ((data.size() + 2) / 3) + 1, '\0');
+  const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(),
+                                   AsInt(data.size(), "Base64"));
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+std::optional<Bytes> Base64Decode(std::string_view text) {
+  // EVP_DecodeBlock skips whitespace, accepts '=' in the middle and returns the padding as zero
+  // bytes, so the text is checked here first and the padding trimmed after.
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::size_t padding = 0;
+  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  const std::size_t digits = text.size() - padding;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (DigitValue(text[i]) < 0) return std::nullopt;
+  }
+  if (padding > 0) {
+    // The bits of the last digit that fall into the padding must be zero, so that every byte
+    // sequence has exactly one text.
+    const int lastDigit = DigitValue(text[digits - 1]);
+    if ((lastDigit & (padding == 2 ? 0x0F : 0x03)) != 0) return std::nullopt;
+  }
+  if (text.empty()) return Bytes{};
+  Bytes out(text.size() / 4 * 3);
+  const int size = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                   AsInt(text.size(), "Base64"));
+  if (size < 0 || static_cast<std::size_t>(size) != out.size()) return std::nullopt;
+  out.resize(out.size() - padding);
+  return out;
+}
+
+}  // namespace cp::crypto

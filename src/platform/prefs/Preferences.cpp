@@ -1,0 +1,308 @@
+#include "platform/prefs/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/os/DataDir.h"
+
+namespace cp {
+
+namespace {
+
+// Bumped when the table changes shape; a file of a newer version is left alone.
+constexpr int SCHEMA_VERSION = 1;
+// How long a save waits for another process (the prefs tool) to finish its own.
+constexpr int BUSY_TIMEOUT_MS = 250;
+
+constexpr const char* KIND_INT = "int";
+constexpr const char* KIND_FLOAT = "float";
+constexpr const char* KIND_STRING = "string";
+
+const char* KindName(std::size_t variantIndex) {
+  switch (variantIndex) {
+    case 0: return KIND_INT;
+    case 1: return KIND_FLOAT;
+    default: return KIND_STRING;
+  }
+}
+
+}  // namespace
+
+Preferences* Preferences::instance = nullptr;
+
+Preferences::Preferences() = default;
+
+Preferences::~Preferences() {
+  if (db_ != nullptr && HasPendingChanges() && !Save()) {
+    log::Error("{}", lastError_);
+  }
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  if (instance == this) instance = nullptr;
+}
+
+std::unique_ptr<Preferences> Preferences::InMemory(std::string reason) {
+  std::unique_ptr<Preferences> store(new Preferences());
+  store->memoryReason_ = std::move(reason);
+  instance = store.get();
+  return store;
+}
+
+std::unique_ptr<Preferences> Preferences::OpenInFolder(const std::string& dataDir, std::string& error) {
+  if (!EnsureDataDir(dataDir, error)) return nullptr;
+  return Open((std::filesystem::path(dataDir) / FILE_NAME).string(), error);
+}
+
+std::unique_ptr<Preferences> Preferences::Open(const std::string& file, std::string& error,
+                                               const Options& options) {
+  std::unique_ptr<Preferences> store(new Preferences());
+  store->path_ = file;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+  const int rc = sqlite3_open_v2(file.c_str(), &store->db_, flags,
+                                 options.vfs.empty() ? nullptr : options.vfs.c_str());
+  if (rc != SQLITE_OK) {
+    error = store->db_ != nullptr ? store->SqliteError("cannot open the preferences")
+                                  : file + ": cannot open the preferences: " + sqlite3_errstr(rc);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(store->db_, 1);
+  sqlite3_busy_timeout(store->db_, BUSY_TIMEOUT_MS);
+  if (!store->Load(error)) return nullptr;
+  if (options.walAutoCheckpointPages != 1000) {
+    sqlite3_wal_autocheckpoint(store->db_, options.walAutoCheckpointPages);
+  }
+  instance = store.get();
+  return store;
+}
+
+bool Preferences::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string Preferences::SqliteError(const char* what) const {
+  return path_ + ": " + what + ": " + sqlite3_errmsg(db_);
+}
+
+bool Preferences::Load(std::string& error) {
+  // WAL with a full sync at every commit: a commit is on the disk when Save() returns, and a
+  // crash mid-save never touches what the last commit left.
+  sqlite3_stmt* mode = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
+      sqlite3_step(mode) != SQLITE_ROW) {
+    error = SqliteError("cannot read the preferences");
+    sqlite3_finalize(mode);
+    return false;
+  }
+  const std::string journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+  sqlite3_finalize(mode);
+  if (journal != "wal") {
+    // Some file systems cannot share memory for WAL; a rollback journal with full syncs is as
+    // safe, only slower.
+    log::Warn("{}: journal mode is '{}', not WAL", path_, journal);
+  }
+  if (!Exec("PRAGMA synchronous=FULL")) {
+    error = SqliteError("cannot set up the preferences");
+    return false;
+  }
+
+  sqlite3_stmt* version = nullptr;
+  int schema = -1;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+      sqlite3_step(version) == SQLITE_ROW) {
+    schema = sqlite3_column_int(version, 0);
+  }
+  sqlite3_finalize(version);
+  if (schema < 0) {
+    error = SqliteError("cannot read the preferences");
+    return false;
+  }
+  if (schema > SCHEMA_VERSION) {
+    error = path_ + ": user_version: expected at most " + std::to_string(SCHEMA_VERSION) + ", found " +
+            std::to_string(schema) + " (written by a newer version of the game)";
+    return false;
+  }
+  if (schema == 0) {
+    const bool created =
+        Exec("BEGIN IMMEDIATE") &&
+        Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)"
+             " WITHOUT ROWID") &&
+        Exec("PRAGMA user_version=1") && Exec("COMMIT");
+    if (!created) {
+      error = SqliteError("cannot create the preferences");
+      if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+      return false;
+    }
+  }
+
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) {
+    error = SqliteError("cannot read the preferences");
+    return false;
+  }
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    std::string key(keyText != nullptr ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+    const std::string kind = kindText != nullptr ? kindText : "";
+    const int type = sqlite3_column_type(rows, 2);
+    if (kind == KIND_INT && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(rows, 2);
+      if (v >= INT_MIN && v <= INT_MAX) {
+        values_.emplace(std::move(key), Value(static_cast<int>(v)));
+        continue;
+      }
+    } else if (kind == KIND_FLOAT && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      values_.emplace(std::move(key), Value(static_cast<float>(sqlite3_column_double(rows, 2))));
+      continue;
+    } else if (kind == KIND_STRING && type == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+      values_.emplace(std::move(key),
+                      Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)))));
+      continue;
+    }
+    // Not something this store writes: leave the row alone (it is only replaced when the game
+    // writes the key) and read the key as absent.
+    log::Warn("{}: key '{}': expected kind int, float or string with a matching value, found kind '{}'"
+              " with a {} value; ignored",
+              path_, key, kind, type == SQLITE_INTEGER ? "integer" : type == SQLITE_FLOAT ? "real"
+                                 : type == SQLITE_TEXT  ? "text" : type == SQLITE_BLOB ? "blob" : "null");
+  }
+  sqlite3_finalize(rows);
+  if (rc != SQLITE_DONE) {
+    error = SqliteError("cannot read the preferences");
+    values_.clear();
+    return false;
+  }
+
+  if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &upsert_,
+                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK) {
+    error = SqliteError("cannot prepare the preferences");
+    return false;
+  }
+  return true;
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<Preferences::Kind> Preferences::KindOf(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return static_cast<Kind>(it->second.index());
+}
+
+std::optional<int> Preferences::FindInt(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end() || !std::holds_alternative<int>(it->second)) return std::nullopt;
+  return std::get<int>(it->second);
+}
+
+std::optional<float> Preferences::FindFloat(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end() || !std::holds_alternative<float>(it->second)) return std::nullopt;
+  return std::get<float>(it->second);
+}
+
+const std::string* Preferences::FindString(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return nullptr;
+  return std::get_if<std::string>(&it->second);
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+  return FindFloat(key).value_or(defaultValue);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  const std::string* text = FindString(key);
+  return text != nullptr ? *text : std::string(defaultValue);
+}
+
+void Preferences::Set(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else {
+    it->second = std::move(value);
+  }
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Set(key, Value(value)); }
+void Preferences::SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
+
+void Preferences::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void Preferences::DeleteAll() {
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = true;
+}
+
+std::vector<std::string> Preferences::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
+
+bool Preferences::WriteKey(const std::string& key) {
+  const auto it = values_.find(key);
+  sqlite3_stmt* stmt = it == values_.end() ? remove_ : upsert_;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (it != values_.end()) {
+    const Value& value = it->second;
+    sqlite3_bind_text(stmt, 2, KindName(value.index()), -1, SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+      sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    } else {
+      const std::string& s = std::get<std::string>(value);
+      sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+  }
+  const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_reset(stmt);
+  return done;
+}
+
+bool Preferences::Save() {
+  if (db_ == nullptr) {
+    lastError_ = "preferences kept in memory only (" + memoryReason_ + ")";
+    return false;
+  }
+  if (!HasPendingChanges()) {
+    lastError_.clear();
+    return true;
+  }
+  bool ok = Exec("BEGIN IMMEDIATE");
+  if (ok && clearAll_) ok = Exec("DELETE FROM prefs");
+  for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteKey(*it);
+  if (ok) ok = Exec("COMMIT");
+  if (!ok) {
+    lastError_ = SqliteError("cannot save the preferences");
+    // A failed COMMIT can leave the transaction open; nothing of it may stay.
+    if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    return false;
+  }
+  dirty_.clear();
+  clearAll_ = false;
+  lastError_.clear();
+  return true;
+}
+
+}  // namespace cp
