@@ -2,6 +2,7 @@
 // switched off or its object goes away.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,21 @@ TEST(Contacts, BoxesAndSpheresTouch) {
   ball.SetPosition({1.2f, 1.2f, 0.0f});  // the corner is 0.28 away: no longer touching
   engine.Step();
   EXPECT_EQ(log.back(), "ball-box");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Contacts, StrayVolumesFarAwayDoNotDisturbThePass) {
+  cp::Engine engine;
+  std::vector<std::string> log;
+  Ball(engine, log, "a", 0.0f);
+  Ball(engine, log, "b", 0.4f);
+  Ball(engine, log, "far", 1.0e7f);
+  Ball(engine, log, "nan", std::nanf(""));
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a+b", "b+a"}));
 }
 
 }  // namespace

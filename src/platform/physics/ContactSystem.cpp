@@ -1,6 +1,7 @@
 #include "platform/physics/ContactSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Object.h"
@@ -10,7 +11,10 @@ namespace cp {
 
 namespace {
 
-bool Live(const TriggerVolume& v) { return v.enabled() && v.object().activeInHierarchy(); }
+std::uint64_t Key(std::uint32_t lo, std::uint32_t hi) { return (std::uint64_t{lo} << 32) | hi; }
+
+// More cells than this and the grid would cost more than it saves: coarsen it.
+constexpr long MAX_CELLS = 1 << 14;
 
 }  // namespace
 
@@ -37,6 +41,7 @@ void ContactSystem::Register(TriggerVolume& volume) {
   Slot slot;
   slot.ref = Ref<TriggerVolume>(volume);
   slot.volume = &volume;
+  slot.id = volume.id_;
   volumes_.push_back(slot);
 }
 
@@ -67,81 +72,165 @@ void ContactSystem::Deliver(Object& self, Object& other, bool enter) {
   }
 }
 
-void ContactSystem::DeliverPair(const Contact& c, bool enter) {
-  TriggerVolume* a = c.a.get();
-  TriggerVolume* b = c.b.get();
-  if (!a || !b) return;  // one side is destroyed: the contact ends silently
-  Object& oa = a->object();
-  Object& ob = b->object();
-  Deliver(oa, ob, enter);
-  if (!oa.destroyed() && !ob.destroyed()) Deliver(ob, oa, enter);
+// Drops destroyed volumes, computes the world bounds of the rest and sorts the small ones into
+// grid cells.
+void ContactSystem::Refresh() {
+  std::erase_if(volumes_, [](const Slot& s) { return !s.ref; });
+  large_.clear();
+  hot_.resize(volumes_.size());
+  float cell = 0.0f;
+  float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+  bool anySmall = false;
+  for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
+    Slot& s = volumes_[i];
+    const TriggerVolume& v = *s.volume;
+    const Object& o = v.object();
+    s.live = v.enabled() && o.activeInHierarchy();
+    if (!s.live) continue;
+    // Most volumes sit on root objects at their centre: skip the hierarchy walk for them.
+    const bool root = o.parent() == nullptr;
+    const Vec3 scale = glm::abs(root ? o.localScale() : o.lossyScale());
+    const Vec3 c = root && v.center() == Vec3(0.0f) ? o.localPosition() : o.TransformPoint(v.center());
+    s.sphere = v.shape() == TriggerVolume::Shape::Sphere;
+    if (s.sphere) {
+      s.radius = v.radius() * std::max({scale.x, scale.y, scale.z});
+      s.hx = s.hy = s.hz = s.radius;
+    } else {
+      const Vec3 half = v.halfExtents() * scale;
+      s.hx = half.x, s.hy = half.y, s.hz = half.z;
+    }
+    s.cx = c.x, s.cy = c.y, s.cz = c.z;
+    hot_[i] = Hot{c.x, c.y, c.z, s.sphere ? s.radius : -1.0f};
+    const float extent = std::max(s.hx, s.hy) * 2.0f;
+    s.large = !(extent <= MAX_CELL);  // NaN positions count as large: they meet nothing
+    if (s.large) {
+      large_.push_back(i);
+      continue;
+    }
+    cell = std::max(cell, extent);
+    if (!anySmall) {
+      minX = maxX = c.x;
+      minY = maxY = c.y;
+      anySmall = true;
+    }
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  cell = std::max(cell, 1e-3f);
+  // Coarsen the grid when the volumes are spread far apart (a stray shot far off screen).
+  while (anySmall && static_cast<long>((maxX - minX) / cell + 1.0f) * static_cast<long>((maxY - minY) / cell + 1.0f) > MAX_CELLS)
+    cell *= 2.0f;
+  gridW_ = anySmall ? static_cast<int>((maxX - minX) / cell) + 1 : 0;
+  gridH_ = anySmall ? static_cast<int>((maxY - minY) / cell) + 1 : 0;
+  const auto cells = static_cast<std::uint32_t>(gridW_ * gridH_);
+  cellStart_.assign(cells + 1, 0);
+  for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
+    Slot& s = volumes_[i];
+    if (!s.live || s.large) continue;
+    s.cellX = std::min(gridW_ - 1, static_cast<int>((s.cx - minX) / cell));
+    s.cellY = std::min(gridH_ - 1, static_cast<int>((s.cy - minY) / cell));
+    s.cell = static_cast<std::uint32_t>(s.cellY * gridW_ + s.cellX);
+    ++cellStart_[s.cell + 1];
+  }
+  // Counting sort of the small volumes by cell.
+  for (std::uint32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cellOrder_.resize(cells ? cellStart_[cells] : 0);
+  cellCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (std::uint32_t i = 0; i < volumes_.size(); ++i) {
+    const Slot& s = volumes_[i];
+    if (s.live && !s.large) cellOrder_[cellCursor_[s.cell]++] = i;
+  }
+}
+
+// Every touching pair, as sorted keys (lower id in the high half).
+void ContactSystem::FindPairs() {
+  found_.clear();
+  const auto n = static_cast<std::uint32_t>(volumes_.size());
+  auto add = [&](std::uint32_t i, std::uint32_t j) {
+    const Slot& a = volumes_[i];
+    const Slot& b = volumes_[j];
+    if (&a.volume->object() == &b.volume->object()) return;
+    found_.push_back(a.id < b.id ? Key(a.id, b.id) : Key(b.id, a.id));
+  };
+  // Own cell (later volumes only), then right, up-left, up, up-right: each neighbouring pair of
+  // cells is searched from one side.
+  static constexpr int STENCIL[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Slot& a = volumes_[i];
+    if (!a.live) continue;
+    if (a.large) {
+      for (std::uint32_t j = 0; j < n; ++j)
+        if (j != i && volumes_[j].live && (!volumes_[j].large || j > i) && Touch(a, volumes_[j])) add(i, j);
+      continue;
+    }
+    const Hot ha = hot_[i];
+    auto visit = [&](std::uint32_t c, bool sameCell) {
+      for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+        const std::uint32_t j = cellOrder_[k];
+        if (sameCell && j <= i) continue;
+        const Hot hb = hot_[j];
+        if (ha.r >= 0.0f && hb.r >= 0.0f) {
+          const float dx = ha.x - hb.x, dy = ha.y - hb.y, dz = ha.z - hb.z, r = ha.r + hb.r;
+          if (dx * dx + dy * dy + dz * dz > r * r) continue;
+        } else if (!Touch(a, volumes_[j])) {
+          continue;
+        }
+        add(i, j);
+      }
+    };
+    visit(a.cell, true);
+    for (const auto& d : STENCIL) {
+      const int x = a.cellX + d[0], y = a.cellY + d[1];
+      if (x >= 0 && x < gridW_ && y < gridH_) visit(static_cast<std::uint32_t>(y * gridW_ + x), false);
+    }
+  }
+  std::sort(found_.begin(), found_.end());
+}
+
+const ContactSystem::Slot* ContactSystem::FindSlot(std::uint32_t id) const {
+  auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
+                             [](const Slot& s, std::uint32_t v) { return s.id < v; });
+  return it != volumes_.end() && it->id == id ? &*it : nullptr;
 }
 
 void ContactSystem::Step() {
-  // Drop destroyed volumes and refresh the sweep bounds of the rest.
-  std::erase_if(volumes_, [](const Slot& s) { return !s.ref; });
-  for (auto& s : volumes_) {
-    const TriggerVolume& v = *s.volume;
-    s.live = Live(v);
-    if (!s.live) {
-      s.minX = s.maxX = 0.0f;
-      continue;
-    }
-    const Object& o = v.object();
-    const Vec3 scale = glm::abs(o.lossyScale());
-    const Vec3 c = o.parent() ? o.TransformPoint(v.center()) : o.localPosition() + o.localRotation() * (scale * v.center());
-    s.sphere = v.shape() == TriggerVolume::Shape::Sphere;
-    Vec3 half;
-    if (s.sphere) {
-      s.radius = v.radius() * std::max({scale.x, scale.y, scale.z});
-      half = Vec3(s.radius);
-    } else {
-      half = v.halfExtents() * scale;
-    }
-    s.cx = c.x, s.cy = c.y, s.cz = c.z;
-    s.hx = half.x, s.hy = half.y, s.hz = half.z;
-    s.minX = c.x - half.x;
-    s.maxX = c.x + half.x;
-  }
-  // Positions change little between frames, so an insertion sort is nearly linear.
-  for (std::size_t i = 1; i < volumes_.size(); ++i) {
-    Slot s = volumes_[i];
-    std::size_t j = i;
-    while (j > 0 && volumes_[j - 1].minX > s.minX) {
-      volumes_[j] = volumes_[j - 1];
-      --j;
-    }
-    volumes_[j] = s;
-  }
-
-  scratch_.clear();
-  const std::size_t n = volumes_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Slot& sa = volumes_[i];
-    if (!sa.live) continue;
-    TriggerVolume& a = *sa.volume;
-    for (std::size_t j = i + 1; j < n && volumes_[j].minX <= sa.maxX; ++j) {
-      const Slot& sb = volumes_[j];
-      if (!sb.live || !Touch(sa, sb)) continue;
-      TriggerVolume& b = *sb.volume;
-      if (&a.object() == &b.object()) continue;
-      const std::uint32_t lo = std::min(a.id_, b.id_), hi = std::max(a.id_, b.id_);
-      const bool aFirst = a.id_ < b.id_;
-      scratch_.push_back(Contact{(std::uint64_t{lo} << 32) | hi, aFirst ? volumes_[i].ref : volumes_[j].ref,
-                                 aFirst ? volumes_[j].ref : volumes_[i].ref});
-    }
-  }
-  std::sort(scratch_.begin(), scratch_.end());
-
-  // Ended contacts, then new ones, each in key order.
+  Refresh();
+  FindPairs();
+  // Ended contacts, then new ones, each in key order. Refs are taken now: a handler may create
+  // volumes (which moves the slots) or destroy objects.
   changes_.clear();
-  std::set_difference(contacts_.begin(), contacts_.end(), scratch_.begin(), scratch_.end(),
-                      std::back_inserter(changes_));
+  auto add = [&](std::uint64_t key, bool enter) {
+    const Slot* a = FindSlot(static_cast<std::uint32_t>(key >> 32));
+    const Slot* b = FindSlot(static_cast<std::uint32_t>(key));
+    if (a && b) changes_.push_back(Change{enter, a->ref, b->ref});
+  };
+  std::size_t p = 0, q = 0;
+  while (p < contacts_.size() || q < found_.size()) {
+    if (q == found_.size() || (p < contacts_.size() && contacts_[p] < found_[q])) {
+      add(contacts_[p++], false);
+    } else if (p == contacts_.size() || found_[q] < contacts_[p]) {
+      ++q;
+    } else {
+      ++p, ++q;
+    }
+  }
   const std::size_t exits = changes_.size();
-  std::set_difference(scratch_.begin(), scratch_.end(), contacts_.begin(), contacts_.end(),
-                      std::back_inserter(changes_));
-  contacts_.swap(scratch_);
-  for (std::size_t i = 0; i < changes_.size(); ++i) DeliverPair(changes_[i], i >= exits);
+  for (p = 0, q = 0; q < found_.size(); ++q) {
+    while (p < contacts_.size() && contacts_[p] < found_[q]) ++p;
+    if (p == contacts_.size() || contacts_[p] != found_[q]) add(found_[q], true);
+  }
+  (void)exits;
+  contacts_.swap(found_);
+
+  for (std::size_t i = 0; i < changes_.size(); ++i) {
+    TriggerVolume* a = changes_[i].a.get();
+    TriggerVolume* b = changes_[i].b.get();
+    if (!a || !b) continue;  // one side is gone: the contact ends silently
+    Object& oa = a->object();
+    Object& ob = b->object();
+    Deliver(oa, ob, changes_[i].enter);
+    if (!oa.destroyed() && !ob.destroyed()) Deliver(ob, oa, changes_[i].enter);
+  }
 }
 
 }  // namespace cp
