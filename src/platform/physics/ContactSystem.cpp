@@ -102,7 +102,8 @@ void ContactSystem::Refresh() {
     s.cx = c.x, s.cy = c.y, s.cz = c.z;
     hot_[i] = Hot{c.x, c.y, c.z, s.sphere ? s.radius : -1.0f};
     const float extent = std::max(s.hx, s.hy) * 2.0f;
-    s.large = !(extent <= MAX_CELL);  // NaN positions count as large: they meet nothing
+    // A volume with a broken position (NaN, infinite) stays out of the grid and meets nothing.
+    s.large = !(extent <= MAX_CELL) || !std::isfinite(c.x) || !std::isfinite(c.y);
     if (s.large) {
       large_.push_back(i);
       continue;
@@ -118,7 +119,8 @@ void ContactSystem::Refresh() {
   }
   cell = std::max(cell, 1e-3f);
   // Coarsen the grid when the volumes are spread far apart (a stray shot far off screen).
-  while (anySmall && static_cast<long>((maxX - minX) / cell + 1.0f) * static_cast<long>((maxY - minY) / cell + 1.0f) > MAX_CELLS)
+  while (anySmall && (static_cast<double>(maxX - minX) / cell + 1.0) * (static_cast<double>(maxY - minY) / cell + 1.0) >
+                        static_cast<double>(MAX_CELLS))
     cell *= 2.0f;
   gridW_ = anySmall ? static_cast<int>((maxX - minX) / cell) + 1 : 0;
   gridH_ = anySmall ? static_cast<int>((maxY - minY) / cell) + 1 : 0;
