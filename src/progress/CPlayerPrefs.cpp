@@ -1,0 +1,404 @@
+#include "progress/CPlayerPrefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/prefs/Preferences.h"
+
+namespace {
+
+using cp::crypto::AesCbc;
+using cp::crypto::Bytes;
+
+struct State {
+  bool useRijndael = true;
+  bool configured = false;
+  std::int32_t salt = 0;
+  std::array<std::uint8_t, 13> derivationSalt{};
+  // One cipher per password: the key derivation runs once per key for the whole run.
+  std::unordered_map<std::string, std::unique_ptr<AesCbc>> ciphers;
+  // Problems already logged, so a bad value read every frame is reported once.
+  std::set<std::string> reported;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+cp::Preferences* store() { return cp::Preferences::instance; }
+
+std::string StoreName() {
+  const cp::Preferences* s = store();
+  return s != nullptr && !s->path().empty() ? s->path() : "preferences";
+}
+
+const AesCbc& CipherFor(const std::string& key) {
+  State& st = state();
+  const std::string password = cp::crypto::Md5Hex(key + std::to_string(st.salt));
+  auto it = st.ciphers.find(password);
+  if (it == st.ciphers.end()) {
+    const Bytes material = cp::crypto::Pbkdf2HmacSha1(password, st.derivationSalt,
+                                                      CPlayerPrefs::DERIVATION_ITERATIONS,
+                                                      AesCbc::KEY_SIZE + AesCbc::IV_SIZE);
+    const std::span<const std::uint8_t> all(material);
+    auto cipher = std::make_unique<AesCbc>(all.first<AesCbc::KEY_SIZE>(),
+                                           all.subspan<AesCbc::KEY_SIZE, AesCbc::IV_SIZE>());
+    it = st.ciphers.emplace(password, std::move(cipher)).first;
+  }
+  return *it->second;
+}
+
+// UTF-8 to UTF-16 little-endian; a byte that starts no valid sequence becomes U+FFFD.
+Bytes ToUtf16Le(const std::string& text) {
+  Bytes out;
+  out.reserve(text.size() * 2);
+  auto unit = [&out](std::uint32_t u) {
+    out.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(u >> 8));
+  };
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    std::uint32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    auto cont = [&](std::size_t k) { return i + k < n && (s[i + k] & 0xC0) == 0x80; };
+    if (c < 0x80) {
+      cp = c;
+    } else if (c >= 0xC2 && c < 0xE0 && cont(1)) {
+      cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+      len = 2;
+    } else if (c >= 0xE0 && c < 0xF0 && cont(1) && cont(2)) {
+      const std::uint32_t v = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+      if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+        cp = v;
+        len = 3;
+      }
+    } else if (c >= 0xF0 && c < 0xF5 && cont(1) && cont(2) && cont(3)) {
+      const std::uint32_t v = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
+                              (s[i + 3] & 0x3Fu);
+      if (v >= 0x10000 && v <= 0x10FFFF) {
+        cp = v;
+        len = 4;
+      }
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      unit(0xD800 + (cp >> 10));
+      unit(0xDC00 + (cp & 0x3FF));
+    } else {
+      unit(cp);
+    }
+    i += len;
+  }
+  return out;
+}
+
+// UTF-16 little-endian to UTF-8; nothing for an odd length or an unpaired surrogate.
+std::optional<std::string> FromUtf16Le(const Bytes& bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t units = bytes.size() / 2;
+  auto at = [&bytes](std::size_t k) {
+    return static_cast<std::uint32_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+  };
+  for (std::size_t k = 0; k < units; ++k) {
+    std::uint32_t cp = at(k);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (k + 1 >= units) return std::nullopt;
+      const std::uint32_t low = at(k + 1);
+      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      ++k;
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return std::nullopt;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+template <typename T>
+std::string NumberText(T value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The whole text as a number of type T, in the format NumberText writes.
+template <typename T>
+std::optional<T> ParseNumber(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
+}
+
+template <typename T>
+PrefsRead<T> Found(T value) {
+  return PrefsRead<T>{PrefsReadStatus::Found, std::move(value), {}};
+}
+
+template <typename T>
+PrefsRead<T> Unreadable(const std::string& key, const std::string& what) {
+  return PrefsRead<T>{PrefsReadStatus::Unreadable, T{}, StoreName() + ": key '" + key + "': " + what};
+}
+
+template <typename T, typename U>
+PrefsRead<T> Carry(const PrefsRead<U>& other) {
+  return PrefsRead<T>{other.status, T{}, other.problem};
+}
+
+const char* KindName(cp::Preferences::Kind kind) {
+  switch (kind) {
+    case cp::Preferences::Kind::Int: return "an int";
+    case cp::Preferences::Kind::Float: return "a float";
+    case cp::Preferences::Kind::String: return "a string";
+  }
+  return "a value";
+}
+
+// The text under `key` as the game reads it: decrypted with encryption on, plain when
+// `plain` or encryption is off. `expected` names what the caller wants, for the report.
+PrefsRead<std::string> ReadText(const std::string& key, bool plain, const char* expected) {
+  cp::Preferences* s = store();
+  if (s == nullptr || !s->HasKey(key)) return {};
+  const std::string* stored = s->FindString(key);
+  if (stored == nullptr) {
+    return Unreadable<std::string>(key, std::string("holds ") + KindName(*s->KindOf(key)) + ", expected " + expected);
+  }
+  if (plain || !state().useRijndael) return Found(*stored);
+  std::string problem;
+  std::string text = CPlayerPrefs::DecryptValue(key, *stored, problem);
+  if (!problem.empty()) return Unreadable<std::string>(key, problem + " (expected " + expected + ")");
+  return Found(std::move(text));
+}
+
+template <typename T>
+PrefsRead<T> ReadNumber(const std::string& key, const char* expected) {
+  PrefsRead<std::string> text = ReadText(key, false, expected);
+  if (!text.found()) return Carry<T>(text);
+  if (auto value = ParseNumber<T>(text.value)) return Found(*value);
+  return Unreadable<T>(key, "'" + text.value + "' is not " + expected);
+}
+
+template <typename T>
+T OrDefault(const PrefsRead<T>& read, const T& defaultValue) {
+  if (read.status == PrefsReadStatus::Found) return read.value;
+  if (read.status == PrefsReadStatus::Unreadable) {
+    if (state().reported.insert(read.problem).second) cp::log::Warn("{}; the default is used", read.problem);
+  }
+  return defaultValue;
+}
+
+bool CanWrite(const std::string& key) {
+  if (store() == nullptr) {
+    cp::log::Error("no preference store is open; key '{}' is not kept", key);
+    return false;
+  }
+  return true;
+}
+
+bool CanEncrypt(const std::string& key) {
+  if (!state().configured) {
+    cp::log::Error("preference key material not set up (settings not loaded); key '{}' is not kept", key);
+    return false;
+  }
+  return true;
+}
+
+void WriteText(const std::string& key, const std::string& text) {
+  if (!CanWrite(key)) return;
+  if (!state().useRijndael) {
+    store()->SetString(key, text);
+  } else if (CanEncrypt(key)) {
+    store()->SetString(key, CPlayerPrefs::EncryptValue(key, text));
+  }
+}
+
+}  // namespace
+
+void CPlayerPrefs::UseSettings(const PrefsSettings& settings) {
+  State& st = state();
+  st.salt = settings.salt;
+  st.derivationSalt = settings.derivationSalt;
+  st.ciphers.clear();
+  st.configured = true;
+}
+
+std::unique_ptr<cp::Preferences> CPlayerPrefs::OpenStore(const std::string& dataDir, const std::string& assetsDir,
+                                                         std::string& error) {
+  try {
+    UseSettings(LoadGameSettings(GameSettingsPath(assetsDir)).prefs);
+  } catch (const SettingsError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return cp::Preferences::OpenInFolder(dataDir, error);
+}
+
+std::string CPlayerPrefs::EncryptValue(const std::string& key, const std::string& text) {
+  return cp::crypto::Base64Encode(CipherFor(key).Encrypt(ToUtf16Le(text)));
+}
+
+std::string CPlayerPrefs::DecryptValue(const std::string& key, const std::string& stored, std::string& problem) {
+  problem.clear();
+  if (!state().configured) {
+    problem = "key material not set up (settings not loaded)";
+    return {};
+  }
+  const auto cipher = cp::crypto::Base64Decode(stored);
+  if (!cipher) {
+    problem = "stored text is not valid Base64";
+    return {};
+  }
+  const auto plain = CipherFor(key).Decrypt(*cipher);
+  if (!plain) {
+    problem = "stored text does not decrypt under this key (wrong length or padding)";
+    return {};
+  }
+  auto text = FromUtf16Le(*plain);
+  if (!text) {
+    problem = "decrypted bytes are not UTF-16 text";
+    return {};
+  }
+  return std::move(*text);
+}
+
+bool CPlayerPrefs::HasKey(const std::string& key) { return store() != nullptr && store()->HasKey(key); }
+
+void CPlayerPrefs::DeleteKey(const std::string& key) {
+  if (store() != nullptr) store()->DeleteKey(key);
+}
+
+void CPlayerPrefs::DeleteAll() {
+  if (store() != nullptr) store()->DeleteAll();
+}
+
+bool CPlayerPrefs::Save() {
+  cp::Preferences* s = store();
+  if (s == nullptr) {
+    cp::log::Error("no preference store is open; nothing saved");
+    return false;
+  }
+  if (s->Save()) return true;
+  cp::log::Error("{}; the values stay in memory until a later save succeeds", s->lastError());
+  return false;
+}
+
+void CPlayerPrefs::SetInt(const std::string& key, int val) {
+  if (state().useRijndael) {
+    WriteText(key, NumberText(val));
+  } else if (CanWrite(key)) {
+    store()->SetInt(key, val);
+  }
+}
+
+PrefsRead<int> CPlayerPrefs::TryGetInt(const std::string& key) {
+  if (state().useRijndael) return ReadNumber<int>(key, "an int");
+  cp::Preferences* s = store();
+  if (s == nullptr || !s->HasKey(key)) return {};
+  if (auto v = s->FindInt(key)) return Found(*v);
+  return Unreadable<int>(key, std::string("holds ") + KindName(*s->KindOf(key)) + ", expected an int");
+}
+
+int CPlayerPrefs::GetInt(const std::string& key, int defaultValue) { return OrDefault(TryGetInt(key), defaultValue); }
+
+void CPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+
+PrefsRead<bool> CPlayerPrefs::TryGetBool(const std::string& key) {
+  const PrefsRead<int> read = TryGetInt(key);
+  if (!read.found()) return Carry<bool>(read);
+  return Found(read.value == 1);
+}
+
+bool CPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
+  return OrDefault(TryGetBool(key), defaultValue);
+}
+
+void CPlayerPrefs::SetString(const std::string& key, const std::string& val) { WriteText(key, val); }
+
+PrefsRead<std::string> CPlayerPrefs::TryGetString(const std::string& key) { return ReadText(key, false, "a string"); }
+
+std::string CPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return OrDefault(TryGetString(key), defaultValue);
+}
+
+void CPlayerPrefs::SetLong(const std::string& key, std::int64_t val) { WriteText(key, NumberText(val)); }
+
+PrefsRead<std::int64_t> CPlayerPrefs::TryGetLong(const std::string& key) {
+  return ReadNumber<std::int64_t>(key, "a long");
+}
+
+std::int64_t CPlayerPrefs::GetLong(const std::string& key, std::int64_t defaultValue) {
+  return OrDefault(TryGetLong(key), defaultValue);
+}
+
+void CPlayerPrefs::SetFloat(const std::string& key, float val) { WriteText(key, NumberText(val)); }
+
+PrefsRead<float> CPlayerPrefs::TryGetFloat(const std::string& key) { return ReadNumber<float>(key, "a float"); }
+
+float CPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+  return OrDefault(TryGetFloat(key), defaultValue);
+}
+
+void CPlayerPrefs::SetDouble(const std::string& key, double value) {
+  if (CanWrite(key)) store()->SetString(key, DoubleToString(value));
+}
+
+PrefsRead<double> CPlayerPrefs::TryGetDouble(const std::string& key) {
+  PrefsRead<std::string> text = ReadText(key, true, "a double as plain text");
+  if (!text.found()) return Carry<double>(text);
+  if (text.value.empty()) return Found(0.0);
+  if (auto value = ParseNumber<double>(text.value)) return Found(*value);
+  return Unreadable<double>(key, "'" + text.value + "' is not a double as plain text");
+}
+
+double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
+  return OrDefault(TryGetDouble(key), defaultValue);
+}
+
+std::string CPlayerPrefs::DoubleToString(double target) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, target, std::chars_format::general, 15);
+  std::string text(buffer, result.ptr);
+  if (std::isfinite(target) && ParseNumber<double>(text) != target) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, target, std::chars_format::general, 17);
+    text.assign(buffer, result.ptr);
+  }
+  return text;
+}
+
+double CPlayerPrefs::StringToDouble(const std::string& target) {
+  if (target.empty()) return 0.0;
+  return ParseNumber<double>(target).value_or(0.0);
+}
+
+void CPlayerPrefs::useRijndael(bool use) { state().useRijndael = use; }
+
+bool CPlayerPrefs::usingRijndael() { return state().useRijndael; }
+
+void CPlayerPrefs::setSalt(std::int32_t s) { state().salt = s; }

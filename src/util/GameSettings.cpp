@@ -1,0 +1,73 @@
+#include "util/GameSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& field, const std::string& expected) {
+  throw SettingsError(path + ": " + field + ": expected " + expected);
+}
+
+const json& Field(const std::string& path, const json& parent, const std::string& parentName,
+                  const char* name) {
+  const auto it = parent.find(name);
+  const std::string field = parentName.empty() ? name : parentName + "." + name;
+  if (it == parent.end()) Fail(path, field, "a value, found none");
+  return *it;
+}
+
+// An integer of the json within [lo, hi], or a SettingsError.
+std::int64_t IntegerIn(const std::string& path, const std::string& field, const json& value, std::int64_t lo,
+                       std::int64_t hi) {
+  const std::string expected = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (value.is_number_integer()) {
+    // Unsigned values above the signed range are out of every range asked here.
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) {
+      Fail(path, field, expected + ", found " + value.dump());
+    }
+    const auto v = value.get<std::int64_t>();
+    if (v >= lo && v <= hi) return v;
+  }
+  Fail(path, field, expected + ", found " + value.dump());
+}
+
+}  // namespace
+
+std::string GameSettingsPath(const std::string& assetsDir) {
+  return (std::filesystem::path(assetsDir) / "settings.json").string();
+}
+
+GameSettings LoadGameSettings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SettingsError(path + ": cannot read the settings file");
+  json root;
+  try {
+    root = json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw SettingsError(path + ": not valid JSON at byte " + std::to_string(e.byte));
+  }
+  if (!root.is_object()) Fail(path, "(top level)", "an object");
+
+  GameSettings settings;
+  const json& prefs = Field(path, root, "", "prefs");
+  if (!prefs.is_object()) Fail(path, "prefs", "an object");
+  settings.prefs.salt = static_cast<std::int32_t>(IntegerIn(path, "prefs.salt", Field(path, prefs, "prefs", "salt"),
+                                                            std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+  const json& bytes = Field(path, prefs, "prefs", "derivationSalt");
+  constexpr std::size_t SIZE = std::tuple_size_v<decltype(settings.prefs.derivationSalt)>;
+  if (!bytes.is_array() || bytes.size() != SIZE) {
+    Fail(path, "prefs.derivationSalt", "an array of " + std::to_string(SIZE) + " integers from 0 to 255");
+  }
+  for (std::size_t i = 0; i < SIZE; ++i) {
+    settings.prefs.derivationSalt[i] = static_cast<std::uint8_t>(
+        IntegerIn(path, "prefs.derivationSalt[" + std::to_string(i) + "]", bytes[i], 0, 255));
+  }
+  return settings;
+}
