@@ -1,0 +1,13 @@
+#pragma once
+// The driver at the tail of each wave. It does not roll: it turns to face its way along the path,
+// and its two animations run at a pace that follows its speed.
+#include "chain/Sphere.h"
+
+class Pusher : public Sphere {
+ public:
+  // Playback speed of the pusher's two animations (0 while paused).
+  float animSpeed = 1.0f;
+
+  void Update() override;
+  void UpdateRotation(float s) override;
+};

@@ -1,0 +1,575 @@
+#include "chain/Sphere.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chain/GameState.h"
+#include "chain/Paths.h"
+#include "chain/QuillonUtils.h"
+#include "chain/SphereController.h"
+#include "level/MainController.h"
+#include "level/MonoUtils.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/TweenManager.h"
+#include "shell/Sound.h"
+#include "shooter/BallShooter.h"
+
+int Sphere::a = 0;
+int Sphere::c = 0;
+
+namespace {
+
+const cp::Vec3 FORWARD(0.0f, 0.0f, 1.0f);
+const cp::Vec3 SHADOW_OFFSET(0.07f, -0.07f, 0.0f);
+constexpr float ICE_COVER_DEPTH = 0.27f;
+constexpr float ROLL_FACTOR = 160.0f;
+
+// Equal up to float noise (relative 1e-6), as speeds set from the same value compare.
+bool Approximately(float a, float b) {
+  return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1.121e-44f);
+}
+
+// A zero vector for a vector too short to have a direction.
+cp::Vec3 SafeNormalize(const cp::Vec3& v) {
+  const float len = glm::length(v);
+  return len > 1e-5f ? v / len : cp::Vec3(0.0f);
+}
+
+// Balls, shadows and covers live under the chain controller's object, which normally stands at
+// the origin: their local coordinates are then world coordinates and the hierarchy need not be
+// walked every frame.
+bool IsPlainRoot(const cp::Object* p) {
+  return p->parent() == nullptr && p->localPosition() == cp::Vec3(0.0f) &&
+         p->localRotation() == cp::Quat(1.0f, 0.0f, 0.0f, 0.0f) && p->localScale() == cp::Vec3(1.0f);
+}
+
+cp::Vec3 WorldPosition(const cp::Object& o) {
+  const cp::Object* p = o.parent();
+  return (!p || IsPlainRoot(p)) ? o.localPosition() : o.position();
+}
+
+void PlaceAt(cp::Object& o, const cp::Vec3& world) {
+  const cp::Object* p = o.parent();
+  if (!p || IsPlainRoot(p)) o.SetLocalPosition(world);
+  else o.SetPosition(world);
+}
+
+void TurnBy(cp::Object& o, const cp::Quat& delta) {
+  const cp::Object* p = o.parent();
+  if (!p || IsPlainRoot(p)) o.SetLocalRotation(glm::normalize(delta * o.localRotation()));
+  else o.SetRotation(glm::normalize(delta * o.rotation()));
+}
+
+}  // namespace
+
+// --- links ---
+
+void Sphere::SetLeader(Sphere* ball) {
+  leader_ = ball;
+  if (ball) ball->follower_ = this;
+}
+
+void Sphere::SetFollower(Sphere* ball) {
+  follower_ = ball;
+  if (ball) ball->leader_ = this;
+}
+
+Sphere* Sphere::newLeader() const {
+  Sphere* l = leader();
+  return (l && l->type != Type::Hidden) ? l : nullptr;
+}
+
+Sphere* Sphere::newFollower() const {
+  Sphere* f = follower();
+  return (f && f->type != Type::Hidden && f->type != Type::Pusher) ? f : nullptr;
+}
+
+std::vector<Sphere*>& Sphere::spheres() const { return controller->spheres; }
+
+const std::vector<cp::Vec3>* Sphere::waypoints() const {
+  if (!controller) return nullptr;
+  const auto& w = controller->waypoints();
+  return w.empty() ? nullptr : &w;
+}
+
+const PathGeometry* Sphere::geometry() const { return controller ? controller->geometry() : nullptr; }
+
+cp::Vec3 Sphere::destination() const {
+  const auto* w = waypoints();
+  if (!w) return position();
+  const int n = static_cast<int>(w->size());
+  const int i = std::clamp(direction == 1 ? pathIndex + 1 : pathIndex, 0, n - 1);
+  return (*w)[static_cast<std::size_t>(i)];
+}
+
+cp::Vec3 Sphere::position() const { return WorldPosition(object()); }
+
+void Sphere::SetPosition(const cp::Vec3& world) { PlaceAt(object(), world); }
+
+// --- operations ---
+
+void Sphere::Init(SphereController& owner) {
+  controller = &owner;
+  if (const auto* w = waypoints()) SetPosition(w->front());
+  pathIndex = 0;
+}
+
+void Sphere::Fly() {
+  status = Status::Flying;
+  GameState::BeginFlying();
+  object().SetParent(nullptr, true);
+}
+
+void Sphere::BeginJoining() {
+  status = Status::Joining;
+  GameState::BeginJoining();
+}
+
+void Sphere::KillSpeedTween() {
+  if (!speedTweening_) return;
+  speedTweening_ = false;
+  scene().tweens().Kill(speedTween_, false);
+}
+
+void Sphere::SetSpeedAtOnce(float s) {
+  KillSpeedTween();
+  speed = s;
+}
+
+void Sphere::SetSpeed(float s) {
+  KillSpeedTween();
+  if (!pushing && !replacingPusher && tweeningTo) ChangeSpeedValue(s, *tweeningTo, GetRemainingTime());
+  else speed = s;
+}
+
+void Sphere::ChangeSpeedValue(float from, float to, float time) {
+  KillSpeedTween();
+  if (from == to || time <= 0.0f) {
+    speed = to;
+    return;
+  }
+  speed = from;
+  cp::Tween tween = scene().tweens().Value(object(), from, to, time, [this](float v) { speed = v; });
+  tween.SetEase(cp::Ease::Linear).OnComplete([this] {
+    speedTweening_ = false;
+    tweeningTo.reset();
+  });
+  speedTween_ = tween.id();
+  speedTweening_ = true;
+}
+
+void Sphere::CopyArgs(const Sphere& ball) {
+  speed = ball.speed;
+  tweeningTo = ball.tweeningTo;
+  direction = ball.direction;
+  isPausing = ball.isPausing;
+}
+
+void Sphere::BeginBackwarding() {
+  isBackwarding = true;
+  speedBeforeBackwarding = speed;
+  SetSpeedAtOnce(BACKWARD_SPEED);
+  direction = -1;
+}
+
+void Sphere::EndBackwarding() {
+  isBackwarding = false;
+  SetSpeed(speedBeforeBackwarding);
+  direction = 1;
+}
+
+void Sphere::PushHeadToJoin() {
+  Sphere* jl = jointLeader.get();
+  if (!jl) return;
+  Sphere* h = GetHead(jl);
+  speedBeforePushing = h->speed;
+  h->SetSpeedAtOnce(h->speed + PUSH_SPEED);
+  h->pushing = true;
+  jl->OnCut();
+}
+
+void Sphere::OnCut() {
+  if (Sphere* f = follower()) f->leader_.reset();
+  follower_.reset();
+}
+
+void Sphere::BeginReplacingPusher(Sphere& pusher) {
+  pusher.Explode();
+  if (controller && IndexInList() != 0 && !GameState::IsReplacingPusher() && isHeader()) {
+    SetSpeedAtOnce(speed + REPLACE_SPEED);
+    replacingPusher = true;
+    GameState::BeginReplacingPusher();
+  }
+}
+
+void Sphere::EndReplacingPusher() {
+  if (replacingPusher) {
+    replacingPusher = false;
+    GameState::EndReplacingPusher();
+  }
+  pendingEndReplacingPusher = false;
+}
+
+Sphere* Sphere::GetHead(Sphere* ball) {
+  while (ball && ball->leader()) ball = ball->leader();
+  return ball;
+}
+
+Sphere* Sphere::GetTail(Sphere* ball) {
+  while (ball && ball->follower()) ball = ball->follower();
+  return ball;
+}
+
+int Sphere::IndexInList() const {
+  if (!controller) return -1;
+  const auto& list = controller->spheres;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+Sphere* Sphere::GetNext() const { return GetNext(IndexInList()); }
+
+Sphere* Sphere::GetNext(int i) const {
+  if (!controller || i <= 0 || i > static_cast<int>(controller->spheres.size())) return nullptr;
+  return controller->spheres[static_cast<std::size_t>(i - 1)];
+}
+
+Sphere* Sphere::GetPrevious() const { return GetPrevious(IndexInList()); }
+
+Sphere* Sphere::GetPrevious(int i) const {
+  if (!controller || i < 0 || i + 1 >= static_cast<int>(controller->spheres.size())) return nullptr;
+  return controller->spheres[static_cast<std::size_t>(i + 1)];
+}
+
+std::optional<cp::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance, int& outPathIndex) const {
+  if (!controller) return std::nullopt;
+  return controller->GetPosition(marker.position(), marker.pathIndex, side, distance, outPathIndex);
+}
+
+float Sphere::GetDistance(const Sphere& a, const Sphere& b) {
+  const PathGeometry* g = a.geometry();
+  float d = 0.0f;
+  for (int i = a.pathIndex; i <= b.pathIndex; ++i) {
+    if (i == b.pathIndex) d += b.DistanceToIndex();
+    else if (g && i >= 0 && i < static_cast<int>(g->segmentLength.size())) d += g->segmentLength[static_cast<std::size_t>(i)];
+  }
+  return d - a.DistanceToIndex();
+}
+
+float Sphere::DistanceToIndex() const {
+  const auto* w = waypoints();
+  if (!w || pathIndex < 0 || pathIndex >= static_cast<int>(w->size())) return 0.0f;
+  return glm::length(position() - (*w)[static_cast<std::size_t>(pathIndex)]);
+}
+
+float Sphere::GetDistanceToEnd() const {
+  const PathGeometry* g = geometry();
+  if (!g || pathIndex < 0 || pathIndex >= static_cast<int>(g->lengthToEnd.size())) return 0.0f;
+  return g->lengthToEnd[static_cast<std::size_t>(pathIndex)];
+}
+
+float Sphere::GetRemainingTime() const {
+  if (!controller) return 0.0f;
+  return static_cast<float>(std::max(0.0, controller->endSlowDownTime - scene().time()));
+}
+
+bool Sphere::UpdateLeaderPosition(float s) {
+  const auto* wp = waypoints();
+  const PathGeometry* g = geometry();
+  if (!wp || !g || wp->size() < 2) return true;
+  const auto& w = *wp;
+  const int n = static_cast<int>(w.size());
+  const float dt = scene().deltaTime();
+  cp::Vec3 pos = position();
+  float over = dt * s - glm::length(pos - destination());
+  if (over > 0.0f) {
+    int k = pathIndex + direction;
+    pathIndex = k;
+    for (;;) {
+      if (k < 1 || k >= n - 1) {
+        k = pathIndex;
+        break;
+      }
+      // The segment the ball heads along from waypoint k in its direction.
+      const int seg = direction == 1 ? k : k - 1;
+      over -= g->segmentLength[static_cast<std::size_t>(seg)];
+      if (over <= 0.0f || k == n - 2) {
+        pathIndex = k;
+        break;
+      }
+      k += direction;
+    }
+    if (k >= n - 1) {
+      isFallingHole = true;
+      MyDestroy();
+      return false;
+    }
+    if (pathIndex < 0) pathIndex = 0;
+  }
+  pos += SafeNormalize(destination() - pos) * (dt * s);
+  SetPosition(pos);
+  return true;
+}
+
+void Sphere::MyUpdate() {
+  SphereController* ctl = controller.get();
+  if (!ctl) return;
+  if (status == Status::Moving) {
+    if (Sphere* l = leader()) {
+      CopyArgs(*l);
+      auto p = GetPosition(*l, -1, SPACING, pathIndex);
+      if (!p) return;
+      SetPosition(*p);
+      if (isPausing) return;
+      UpdateRotation(speed);
+      return;
+    }
+    const bool atLevelSpeed = Approximately(speed, ctl->defaultSpeed);
+    isPausing = (SphereController::isPausing && atLevelSpeed) || (GameState::pauseGame && type != Type::Trace);
+    needBackwarding = GameState::IsBackwarding() && atLevelSpeed;
+    if (isPausing) return;
+    if (needBackwarding) {
+      isBackwarding = true;
+      speedBeforeBackwarding = speed;
+      SetSpeedAtOnce(BACKWARD_SPEED);
+      direction = -1;
+    }
+    if (UpdateLeaderPosition(speed)) UpdateRotation(speed);
+    return;
+  }
+  if (status != Status::Joining) return;
+
+  Sphere* jf = jointFollower.get();
+  Sphere* jl = jointLeader.get();
+  std::optional<cp::Vec3> t;
+  if (jf) t = GetPosition(*jf, jf->direction, SPACING, pathIndex);
+  else if (jl) t = GetPosition(*jl, -jl->direction, RADIUS, pathIndex);
+  if (!t) {
+    MyDestroy();
+    GameState::EndJoining();
+    return;
+  }
+  SetPosition(cp::SmoothDamp(position(), *t, velocity, JOIN_TIME, scene().deltaTime()));
+  const double elapsed = scene().time() - beginJointTime;
+  const bool ends = (!jf && elapsed > JOIN_TIME) || (!jl && elapsed > JOIN_TIME) ||
+                    (jf && jl && GetDistance(*jf, *jl) > JOIN_GAP);
+  if (!ends) return;
+  SetLeader(jl);
+  if (!jl) {
+    // The ball becomes the head of the section it joined at the front of.
+    SetPosition(*t);
+    tweeningTo = jf->tweeningTo;
+    SetSpeed(jf->speed);
+    if (pendingReplacingPusher) {
+      pendingReplacingPusher = false;
+      Sphere* next = GetNext();
+      if (next && next->type == Type::Pusher) BeginReplacingPusher(*next);
+    }
+  } else {
+    // The section pushed open takes the speed of the section behind it, less the push and any
+    // change of its own speed since the push.
+    float s = jl->speed - PUSH_SPEED + (jf ? jf->speed : 0.0f) - speedBeforePushing;
+    Sphere* head = GetHead(this);
+    for (Sphere* b = head; b; b = b->follower()) {
+      if (jf) b->tweeningTo = jf->tweeningTo;
+      b->direction = 1;
+      if (b == head) {
+        if (b->pendingEndReplacingPusher) {
+          b->pendingEndReplacingPusher = false;
+          s -= REPLACE_SPEED;
+          GameState::EndReplacingPusher();
+        }
+        b->pushing = false;
+        b->SetSpeed(s);
+      } else {
+        b->SetSpeedAtOnce(s);
+      }
+      if (b == this) break;
+    }
+  }
+  ctl->lateUpdateSpheres.push_back(this);
+}
+
+void Sphere::MyLateUpdate() {
+  if (status != Status::Joining) return;
+  SphereController* ctl = controller.get();
+  status = Status::Moving;
+  if (Sphere* jf = jointFollower.get()) jf->SetLeader(this);
+  GameState::EndJoining();
+  if (ctl) {
+    object().SetParent(&ctl->object(), true);
+    if (shadow) shadow->SetParent(&ctl->object(), true);
+  }
+  for (Sphere* b = follower(); b; b = b->follower()) b->SetSpeedAtOnce(speed);
+  if (ctl) ctl->OnListSpheresChanged(*this, 3);
+}
+
+void Sphere::UpdateShadow() {
+  if (cp::Object* s = shadow.get()) PlaceAt(*s, position() + SHADOW_OFFSET);
+}
+
+void Sphere::UpdateIceCover() {
+  if (cp::Object* cover = iceCover.get()) PlaceAt(*cover, position() - FORWARD * ICE_COVER_DEPTH);
+}
+
+void Sphere::RollBy(const cp::Vec3& euler) {
+  // Consecutive frames at one speed on one segment turn by the same amount: keep the rotation.
+  if (euler != rollKey_) {
+    rollKey_ = euler;
+    rollDelta_ = cp::FromEuler(euler);
+  }
+  TurnBy(object(), rollDelta_);
+}
+
+void Sphere::UpdateRotation(float s) {
+  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  if (const auto* wp = waypoints()) {
+    const int n = static_cast<int>(wp->size());
+    const int ahead = pathIndex + direction;
+    if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) {
+      const cp::Vec3 v = (*wp)[static_cast<std::size_t>(ahead)] - (*wp)[static_cast<std::size_t>(pathIndex)];
+      rotateAxis = SafeNormalize(cp::Vec3(-v.y, v.x, 0.0f));
+    }
+  }
+  RollBy(rotateAxis * (-ROLL_FACTOR * s * scene().deltaTime()));
+}
+
+void Sphere::UpdateRotation(const cp::Vec3& travel, float s) {
+  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  rotateAxis = SafeNormalize(cp::Vec3(-travel.y, travel.x, 0.0f));
+  RollBy(rotateAxis * (-s * scene().deltaTime()));
+}
+
+// --- removal ---
+
+void Sphere::OnRemove() {
+  if (Sphere* f = follower()) {
+    f->leader_.reset();
+    if (status == Status::Moving || (status == Status::Exploding && f->status == Status::Moving)) {
+      // The part behind carries on at the speed this ball had, with f as its head.
+      if (replacingPusher || pendingReplacingPusher) speed -= REPLACE_SPEED;
+      for (Sphere* b = f; b; b = b->follower()) {
+        b->tweeningTo = tweeningTo;
+        if (b == f) {
+          b->pushing = pushing;
+          b->SetSpeed(speed);
+        } else {
+          b->SetSpeedAtOnce(speed);
+        }
+      }
+    }
+  }
+  if (Sphere* l = leader()) l->follower_.reset();
+  EndReplacingPusher();
+}
+
+void Sphere::MyDestroy() {
+  if (status == Status::Destroyed || removing_) return;
+  removing_ = true;
+  OnRemove();
+  cp::Scene& s = scene();
+  if (status == Status::Exploding) {
+    if (auto* volume = object().Get<cp::TriggerVolume>()) volume->SetEnabled(false);
+    if (shadow) s.Destroy(*shadow, 0.4);
+    if (iceCover) s.Destroy(*iceCover, 0.4);
+    s.Destroy(object(), 0.4);
+    s.tweens().ScaleTo(object(), cp::Vec3(0.0f), 0.4);
+  } else {
+    if (shadow) s.Destroy(*shadow);
+    // The cover is not under the ball: left behind it would hang where the ball was.
+    if (iceCover) s.Destroy(*iceCover);
+    s.Destroy(object());
+    if (isFallingHole && type != Type::Pusher && type != Type::Trace && type != Type::Stone && MainController::instance)
+      MainController::instance->IncreaseFallingHole();
+  }
+  for (std::size_t i = 0; i < onDestroyed.size(); ++i) onDestroyed[i](*this);
+  status = Status::Destroyed;
+}
+
+void Sphere::Explode() {
+  status = Status::Exploding;
+  const cp::Vec3 at = position() - FORWARD;
+  MyDestroy();
+  if (MonoUtils* mu = MonoUtils::instance) mu->Create(mu->sphereExplosion, at);
+}
+
+// --- engine hooks ---
+
+void Sphere::Start() {
+  SphereController* ctl = controller.get();
+  if (ctl && isHeader() && status == Status::Moving && type != Type::Trace) {
+    // A wave's front ball enters fast and eases to the level's speed over the slow-down time left.
+    tweeningTo = ctl->defaultSpeed;
+    SetSpeed(ENTRY_SPEED);
+    if (Sound::instance) Sound::instance->Play(Sound::Others::banhra, 0.5f);
+  }
+  CreateDecorations();
+}
+
+void Sphere::CreateDecorations() {
+  MonoUtils* mu = MonoUtils::instance;
+  if (!mu) return;
+  cp::Object* holder = controller ? &controller->object() : nullptr;
+  if (Quillon::Utils::IsNormalBall(type) || type == Type::MultiColor) {
+    shadow = mu->Create(mu->ballShadow, position() + SHADOW_OFFSET, holder);
+    UpdateShadow();
+  }
+  if (iceLayer != 0) {
+    iceCover = mu->Create(mu->iceCover, position() - FORWARD * ICE_COVER_DEPTH, holder);
+    if (iceCover) mu->SetIceCoverPicture(*iceCover, iceLayer - 1);
+    UpdateIceCover();
+  }
+}
+
+void Sphere::Update() {
+  const float dt = scene().deltaTime();
+  const cp::Vec3 aim = BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0, 1, 0);
+  switch (status) {
+    case Status::Preparing:
+      UpdateRotation(aim, 500.0f);
+      break;
+    case Status::Joining:
+      RollBy(cp::Vec3(0.0f, 0.0f, -200.0f * dt));
+      break;
+    case Status::Flying:
+      SetPosition(position() + flyingDirection * (dt * FLYING_SPEED));
+      UpdateRotation(aim, 200.0f);
+      break;
+    default:
+      break;
+  }
+  if (shadow) UpdateShadow();
+  if (iceLayer != 0) UpdateIceCover();
+}
+
+void Sphere::OnDestroy() {
+  // Removed some other way than MyDestroy (a whole scene going, an obstacle deleting it): keep
+  // the controller's lists free of it.
+  if (removing_ || status == Status::Destroyed) return;
+  if (SphereController* ctl = controller.get()) ctl->Unlist(*this);
+  if (shadow) scene().Destroy(*shadow);
+  if (iceCover) scene().Destroy(*iceCover);
+}
+
+const char* Sphere::Name(Type t) {
+  static constexpr const char* names[TYPE_COUNT] = {
+      "Sphere1", "Sphere2", "Sphere3",  "Sphere4", "Sphere5",  "Sphere6",  "Pusher",  "MultiColor",
+      "Bomb",    "WillExplode", "Trace", "Color",  "Hidden",   "Black",    "Fire",    "Ultimate",
+      "Ghost",   "Thunder", "BombTime", "Laser",   "Arrow",    "Stone"};
+  const int i = static_cast<int>(t);
+  return i >= 0 && i < TYPE_COUNT ? names[i] : "Sphere1";
+}
+
+const char* Sphere::Name(Status s) {
+  switch (s) {
+    case Status::Preparing: return "Preparing";
+    case Status::Joining: return "Joining";
+    case Status::Moving: return "Moving";
+    case Status::Flying: return "Flying";
+    case Status::Exploding: return "Exploding";
+    case Status::Destroyed: return "Destroyed";
+  }
+  return "Moving";
+}

@@ -1,0 +1,184 @@
+#pragma once
+// One ball: held by the cannon, in flight, or rolling on a path as part of a chain. Balls of a
+// path are listed by their chain controller front (nearest the hole) to back; balls that touch
+// are linked leader (in front) and follower (behind). Only the front ball of a linked run (a
+// section head) moves by itself; every other ball keeps one spacing behind its leader.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace cp {
+class Object;
+}
+class SphereController;
+struct PathGeometry;
+
+class Sphere : public cp::Behaviour {
+ public:
+  // The numbers are fixed: they index colour tables and templates.
+  enum class Type : std::int32_t {
+    Sphere1 = 0, Sphere2 = 1, Sphere3 = 2, Sphere4 = 3, Sphere5 = 4, Sphere6 = 5,
+    Pusher = 6, MultiColor = 7, Bomb = 8, WillExplode = 9, Trace = 10, Color = 11, Hidden = 12,
+    Black = 13, Fire = 14, Ultimate = 15, Ghost = 16, Thunder = 17, BombTime = 18, Laser = 19,
+    Arrow = 20, Stone = 21,
+  };
+  static constexpr int TYPE_COUNT = 22;
+
+  enum class Status : std::int32_t { Preparing = 0, Joining = 1, Moving = 2, Flying = 3, Exploding = 4, Destroyed = 5 };
+
+  static constexpr float RADIUS = 0.26f;
+  static constexpr float FLYING_SPEED = 12.0f;
+  static constexpr float REVERSE_SPEED = 5.0f;
+  static constexpr float BACKWARD_SPEED = 2.5f;
+  static constexpr float PUSH_SPEED = 3.5f;
+  static constexpr float REPLACE_SPEED = 3.4f;
+  static constexpr float JOIN_TIME = 0.06f;
+  static constexpr float SLOWDOWN_TIME_LONG = 5.0f;
+  static constexpr float SLOWDOWN_TIME_SHORT = 3.0f;
+  // Balls of a section are two radii apart along the path.
+  static constexpr float SPACING = 2.0f * RADIUS;
+  // Room for a new section at the entrance (four radii).
+  static constexpr float ENTRANCE_ROOM = 4.0f * RADIUS;
+  // The gap at which a ball joining between two balls has room.
+  static constexpr float JOIN_GAP = SPACING * 1.95f;
+  // Entry speed of a wave's front ball before it eases to the level's speed.
+  static constexpr float ENTRY_SPEED = 4.0f;
+
+  // Counters that link ball events to bosses.
+  static int a;
+  static int c;
+
+  // --- fields ---
+  cp::Vec3 rotateAxis{0.0f};
+  cp::Vec3 velocity{0.0f};
+  double beginJointTime = 0.0;
+  bool pushing = false;
+  bool pendingEndReplacingPusher = false;
+  bool isPausing = false;
+  bool needBackwarding = false;
+  bool isFallingHole = false;
+  cp::Ref<Sphere> touchedPusher;
+  float speedBeforeBackwarding = 0.0f;
+  float speedBeforePushing = 0.0f;
+  int direction = 1;
+  cp::Ref<cp::Object> shadow;
+  cp::Ref<cp::Object> iceCover;
+  int x = 0;
+  int y = 0;
+  Status status = Status::Moving;
+  Type type = Type::Sphere1;
+  float speed = 0.0f;
+  int pathIndex = 0;
+  cp::Vec3 flyingDirection{0.0f};
+  cp::Ref<Sphere> jointLeader;
+  cp::Ref<Sphere> jointFollower;
+  cp::Ref<SphereController> controller;
+  bool isBackwarding = false;
+  bool replacingPusher = false;
+  bool pendingReplacingPusher = false;
+  bool willExplode = false;
+  int colorIndex = 0;
+  Type hiddenType = Type::Sphere1;
+  int iceLayer = 0;
+  std::optional<float> tweeningTo;
+  std::vector<std::function<void(Sphere&)>> onDestroyed;
+
+  // --- links: setting a leader makes this ball its follower; clearing clears this side only ---
+  Sphere* leader() const { return leader_.get(); }
+  Sphere* follower() const { return follower_.get(); }
+  void SetLeader(Sphere* ball);
+  void SetFollower(Sphere* ball);
+  bool isHeader() const { return leader() == nullptr; }
+  // The leader unless it is hidden; the follower unless it is hidden or a pusher.
+  Sphere* newLeader() const;
+  Sphere* newFollower() const;
+
+  // The controller's list of balls (the controller must exist).
+  std::vector<Sphere*>& spheres() const;
+  // The waypoints of this ball's path, or none without a controller or paths.
+  const std::vector<cp::Vec3>* waypoints() const;
+  cp::Vec3 destination() const;
+
+  // --- world position of the ball (cheap for balls under an untransformed controller) ---
+  cp::Vec3 position() const;
+  void SetPosition(const cp::Vec3& world);
+
+  // --- operations ---
+  void Init(SphereController& owner);
+  void Move() { status = Status::Moving; }
+  void Fly();
+  void BeginJoining();
+  void SetSpeedAtOnce(float s);
+  void SetSpeed(float s);
+  void ChangeSpeedValue(float from, float to, float time);
+  void CopyArgs(const Sphere& ball);
+  void BeginBackwarding();
+  void EndBackwarding();
+  void PushHeadToJoin();
+  void OnCut();
+  void BeginReplacingPusher(Sphere& pusher);
+  void EndReplacingPusher();
+  Sphere* GetHead() { return GetHead(this); }
+  static Sphere* GetHead(Sphere* ball);
+  Sphere* GetTail() { return GetTail(this); }
+  static Sphere* GetTail(Sphere* ball);
+  // Neighbours in the list: the ball ahead (index − 1) and behind (index + 1), or none.
+  Sphere* GetNext() const;
+  Sphere* GetNext(int i) const;
+  Sphere* GetPrevious() const;
+  Sphere* GetPrevious(int i) const;
+  int IndexInList() const;
+  // The point `distance` along the path from the marker ball (side −1: towards the entrance).
+  std::optional<cp::Vec3> GetPosition(const Sphere& marker, int side, float distance, int& outPathIndex) const;
+  // Path distance from a to b ahead of it.
+  static float GetDistance(const Sphere& a, const Sphere& b);
+  float DistanceToIndex() const;
+  float GetDistanceToEnd() const;
+  float GetRemainingTime() const;
+  // Moves a head along the path; false when it fell into the hole.
+  bool UpdateLeaderPosition(float s);
+  // The chain's per-frame step of the ball, and the late step after the whole pass.
+  void MyUpdate();
+  void MyLateUpdate();
+  void UpdateShadow();
+  void UpdateIceCover();
+  // Rolling on the path; a pusher turns to face its way instead.
+  virtual void UpdateRotation(float s);
+  // Rolling while held or flying.
+  void UpdateRotation(const cp::Vec3& travel, float s);
+
+  // --- removal ---
+  void MyDestroy();
+  void OnRemove();
+  void Explode();
+
+  // --- engine hooks ---
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  static const char* Name(Type t);
+  static const char* Name(Status s);
+
+ protected:
+  const PathGeometry* geometry() const;
+  // Turns the ball by Euler angles (degrees) about the world axes.
+  void RollBy(const cp::Vec3& euler);
+  void CreateDecorations();
+
+ private:
+  void KillSpeedTween();
+
+  cp::Ref<Sphere> leader_;
+  cp::Ref<Sphere> follower_;
+  std::uint64_t speedTween_ = 0;
+  bool speedTweening_ = false;
+  bool removing_ = false;
+  cp::Vec3 rollKey_{0.0f};
+  cp::Quat rollDelta_{1.0f, 0.0f, 0.0f, 0.0f};
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The chain of one path: spawns the level's waves at the entrance, chooses their colours, keeps
+// the live colours the cannon draws from, runs its balls' per-frame steps front to back, carries
+// out the pause and backward boosters, and notices when its path is cleared.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chain/Attacks.h"
+#include "chain/Records.h"
+#include "chain/Sphere.h"
+#include "platform/core/Math.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Behaviour.h"
+
+namespace cp {
+class Random;
+class Scene;
+}
+struct PathGeometry;
+
+class SphereController : public cp::Behaviour {
+ public:
+  // --- per controller ---
+  std::vector<Sphere*> spheres;
+  int index = 0;
+  double endSlowDownTime = 0.0;
+  int x = 0;
+  std::vector<Sphere*> listPushers;
+  std::vector<Sphere*> listStones;
+  std::vector<Sphere*> listMultiColors;
+  float defaultSpeed = 0.5f;
+  bool completeSpawning = false;
+  std::vector<Sphere*> lateUpdateSpheres;
+
+  // --- shared by every controller, for the whole run ---
+  static int lastSphere;
+  static int sameSpheres;
+  static int ballColor;
+  static std::vector<SphereType> currentTypes;
+  static Attacks attacks;
+  static SphereController* instance;
+  static double endPausedTime;
+  static double beginDelayTime;
+  static bool isPausing;
+  static int a;
+
+  // --- engine hooks ---
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void SetUp();
+  Sphere* Spawn(bool isLeader, std::optional<Sphere::Type> type);
+  // A new ball of a type (none: a live colour), not yet on a path.
+  static Sphere* Spawn(std::optional<Sphere::Type> type);
+  Sphere* SpawnRandom();
+  // The random colour rule: a colour index a step away from the previous one.
+  static int GetNormalRandom();
+  // Picks n distinct entries of `values`, removing them from it.
+  static std::vector<int> GetRandomValues(std::vector<int>& values, int n);
+  void Insert(Sphere& ball, int i);
+  static void Add2ListTypes(Sphere::Type t);
+  static void RemoveFromListTypes(Sphere::Type t);
+  static void ChangeSphereType(Sphere& ball, Sphere::Type t);
+  void OnSphereDestroyed(Sphere& ball);
+  void GiveComplimentOnComplete(Sphere& ball);
+  // Straight distance from the entrance to the last ball (the list must not be empty).
+  float DistanceToLast() const;
+  float GetSlowDownTime() const;
+  // Path distance from the front ball's segment start to the hole, to two decimals (the list must
+  // not be empty).
+  float KhoangCachLo() const;
+  static void Pause();
+  static void Backward();
+  static void BackwardAds();
+  void EndBackwarding();
+  // The point `distance` along the path from a marker on segment `pathMarker` (side −1: towards
+  // the entrance), and the segment that holds it.
+  std::optional<cp::Vec3> GetPosition(const cp::Vec3& marker, int pathMarker, int side, float distance,
+                                      int& pathIndex) const;
+
+  // Takes a ball that went some other way than MyDestroy off every list, without completion.
+  void Unlist(Sphere& ball);
+
+  // A match test around a ball that has just joined or rejoined; matching arrives with shot impact.
+  void OnListSpheresChanged(Sphere& ball, int minimum);
+
+  // The waypoints of this path (empty without paths) and their segment tables (none without).
+  const std::vector<cp::Vec3>& waypoints() const;
+  const PathGeometry* geometry() const;
+  // Whether this path has reported its completion.
+  bool reportedComplete() const { return reportedComplete_; }
+
+  // Reads one ball-list token: its type (none: the random colour rule) and its ice count.
+  struct Token {
+    std::optional<Sphere::Type> type;
+    int iceLayer = 0;
+  };
+  static Token ReadToken(const std::string& token, cp::Random& random);
+  // Splits a trimmed list at every white-space character (two in a row give an empty token).
+  static std::vector<std::string> SplitTokens(const std::string& listBalls);
+
+  static cp::Random& Rng();
+
+ private:
+  cp::Routine SpawnSchedule();
+  cp::Routine GiveBonus(std::vector<cp::Vec3> positions);
+  static void ScheduleOnLevel(double delay, std::function<void()> task);
+  void RegisterDumps();
+
+  bool reportedComplete_ = false;
+  cp::Ref<Sphere> trace_;
+
+ public:
+  // The trace ball running this path, while it runs.
+  Sphere* trace() const { return trace_.get(); }
+};
