@@ -70,6 +70,11 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& file, std::str
     return nullptr;
   }
   sqlite3_extended_result_codes(store->db_, 1);
+  if (sqlite3_db_readonly(store->db_, "main") == 1) {
+    // SQLite falls back to reading a write-protected file; every save would fail.
+    error = file + ": cannot open the preferences: the file is read-only";
+    return nullptr;
+  }
   sqlite3_busy_timeout(store->db_, BUSY_TIMEOUT_MS);
   if (!store->Load(error)) return nullptr;
   if (options.walAutoCheckpointPages != 1000) {
@@ -165,10 +170,14 @@ bool Preferences::Load(std::string& error) {
     }
     // Not something this store writes: leave the row alone (it is only replaced when the game
     // writes the key) and read the key as absent.
-    log::Warn("{}: key '{}': expected kind int, float or string with a matching value, found kind '{}'"
-              " with a {} value; ignored",
-              path_, key, kind, type == SQLITE_INTEGER ? "integer" : type == SQLITE_FLOAT ? "real"
-                                 : type == SQLITE_TEXT  ? "text" : type == SQLITE_BLOB ? "blob" : "null");
+    const char* found = type == SQLITE_INTEGER ? (kind == KIND_INT ? "an out-of-range integer" : "an integer")
+                        : type == SQLITE_FLOAT ? "a real"
+                        : type == SQLITE_TEXT  ? "a text"
+                        : type == SQLITE_BLOB  ? "a blob"
+                                               : "no";
+    log::Warn("{}: key '{}': expected kind int, float or string with a value of that kind, found kind '{}' with"
+              " {} value; ignored",
+              path_, key, kind, found);
   }
   sqlite3_finalize(rows);
   if (rc != SQLITE_DONE) {
