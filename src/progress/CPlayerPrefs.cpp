@@ -206,10 +206,15 @@ PrefsRead<T> ReadNumber(const std::string& key, const char* expected) {
 }
 
 template <typename T>
-T OrDefault(const PrefsRead<T>& read, const T& defaultValue) {
+T OrDefault(const std::string& key, const PrefsRead<T>& read, const T& defaultValue) {
   if (read.status == PrefsReadStatus::Found) return read.value;
   if (read.status == PrefsReadStatus::Unreadable) {
-    if (state().reported.insert(read.problem).second) cp::log::Warn("{}; the default is used", read.problem);
+    // Once per problem and stored text: a new bad value is reported again.
+    const std::string* stored = store() != nullptr ? store()->FindString(key) : nullptr;
+    std::string seen = read.problem;
+    seen += '\0';
+    if (stored != nullptr) seen += *stored;
+    if (state().reported.insert(std::move(seen)).second) cp::log::Warn("{}; the default is used", read.problem);
   }
   return defaultValue;
 }
@@ -325,7 +330,7 @@ PrefsRead<int> CPlayerPrefs::TryGetInt(const std::string& key) {
   return Unreadable<int>(key, std::string("holds ") + KindName(*s->KindOf(key)) + ", expected an int");
 }
 
-int CPlayerPrefs::GetInt(const std::string& key, int defaultValue) { return OrDefault(TryGetInt(key), defaultValue); }
+int CPlayerPrefs::GetInt(const std::string& key, int defaultValue) { return OrDefault(key, TryGetInt(key), defaultValue); }
 
 void CPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
 
@@ -336,7 +341,7 @@ PrefsRead<bool> CPlayerPrefs::TryGetBool(const std::string& key) {
 }
 
 bool CPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
-  return OrDefault(TryGetBool(key), defaultValue);
+  return OrDefault(key, TryGetBool(key), defaultValue);
 }
 
 void CPlayerPrefs::SetString(const std::string& key, const std::string& val) { WriteText(key, val); }
@@ -344,7 +349,7 @@ void CPlayerPrefs::SetString(const std::string& key, const std::string& val) { W
 PrefsRead<std::string> CPlayerPrefs::TryGetString(const std::string& key) { return ReadText(key, false, "a string"); }
 
 std::string CPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-  return OrDefault(TryGetString(key), defaultValue);
+  return OrDefault(key, TryGetString(key), defaultValue);
 }
 
 void CPlayerPrefs::SetLong(const std::string& key, std::int64_t val) { WriteText(key, NumberText(val)); }
@@ -354,7 +359,7 @@ PrefsRead<std::int64_t> CPlayerPrefs::TryGetLong(const std::string& key) {
 }
 
 std::int64_t CPlayerPrefs::GetLong(const std::string& key, std::int64_t defaultValue) {
-  return OrDefault(TryGetLong(key), defaultValue);
+  return OrDefault(key, TryGetLong(key), defaultValue);
 }
 
 void CPlayerPrefs::SetFloat(const std::string& key, float val) { WriteText(key, NumberText(val)); }
@@ -362,7 +367,7 @@ void CPlayerPrefs::SetFloat(const std::string& key, float val) { WriteText(key, 
 PrefsRead<float> CPlayerPrefs::TryGetFloat(const std::string& key) { return ReadNumber<float>(key, "a float"); }
 
 float CPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-  return OrDefault(TryGetFloat(key), defaultValue);
+  return OrDefault(key, TryGetFloat(key), defaultValue);
 }
 
 void CPlayerPrefs::SetDouble(const std::string& key, double value) {
@@ -378,7 +383,7 @@ PrefsRead<double> CPlayerPrefs::TryGetDouble(const std::string& key) {
 }
 
 double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
-  return OrDefault(TryGetDouble(key), defaultValue);
+  return OrDefault(key, TryGetDouble(key), defaultValue);
 }
 
 std::string CPlayerPrefs::DoubleToString(double target) {
