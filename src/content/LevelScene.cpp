@@ -1,15 +1,89 @@
 #include "content/LevelScene.h"
 
+#include <nlohmann/json.hpp>
+
+#include "content/ChainLooks.h"
+#include "content/ChainTemplates.h"
+#include "content/levels/LevelFile.h"
+#include "level/MainController.h"
+#include "level/MonoUtils.h"
+#include "platform/core/Log.h"
+#include "platform/debug/DebugHooks.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "shell/Sound.h"
+#include "shooter/BallShooter.h"
 
 namespace content {
 
-void RegisterLevelScene(cp::Scene& scene, const ContentOptions&) {
-  scene.RegisterScene(LEVEL_SCENE, "Level", [](cp::Scene&) {});
+namespace {
+
+// Where the cannon stands when a level names no place.
+const cp::Vec3 DEFAULT_CANNON(0.0f, -4.6f, 0.0f);
+
+int LevelNumber(const ContentOptions& options) { return options.level > 0 ? options.level : 1; }
+
+// A level that cannot be played: the scene says why and stays up.
+class LevelError : public cp::Behaviour {
+ public:
+  explicit LevelError(std::string message) : message(std::move(message)) {}
+  std::string message;
+  void Start() override {
+    cp::log::Error("{}", message);
+    scene().debug().AddDumpSection("levelError", [this](nlohmann::json& dump) { dump["levelError"] = message; },
+                                   &object());
+  }
+};
+
+void BuildLevel(cp::Scene& s, const ContentOptions& options) {
+  cp::Object& camera = s.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.Add<cp::Camera>();
+
+  const int number = LevelNumber(options);
+  LevelLoad load = LoadLevel(options.levelsDir, number);
+  if (!load.ok()) {
+    s.CreateObject("LevelError").Add<LevelError>(load.Message());
+    return;
+  }
+  LevelFile& level = *load.level;
+  RegisterLevelTemplates(s, level, "Level_" + std::to_string(number));
+
+  if (!Sound::instance) {
+    cp::Object& sound = s.CreateObject("Sound");
+    sound.DontDestroyOnLoad();
+    sound.Add<Sound>();
+  }
+  auto& registry = s.CreateObject("MonoUtils").Add<MonoUtils>();
+  registry.applyMaterial = [](cp::Object& target, const std::string& material) { ApplyBallMaterial(target, material); };
+  registry.applyPicture = [](cp::Object& target, const std::string& picture) { ApplyPicture(target, picture); };
+
+  cp::Object& cannon = s.CreateObject("Cannon");
+  cannon.SetTag("Cannon");
+  cannon.SetPosition(DEFAULT_CANNON);
+  s.CreateObject("BallShooter", &cannon).Add<BallShooter>();
+
+  cp::Object& holder = s.CreateObject("SphereControllers");
+  auto& main = s.CreateObject("MainController").Add<MainController>();
+  main.sphereControllersObject = &holder;
+  main.attacks = level.attacks;
+  main.level = number;
+}
+
+}  // namespace
+
+void RegisterLevelScene(cp::Scene& scene, const ContentOptions& options) {
+  RegisterChainTemplates(scene);
+  scene.RegisterScene(LEVEL_SCENE, "Level", [options](cp::Scene& s) { BuildLevel(s, options); });
 }
 
 std::optional<std::string> CheckLevel(const ContentOptions& options) {
-  return "level " + std::to_string(options.level) + ": levels are not playable in this build yet";
+  // In a window a faulty level is shown, not refused: the game stays up and says why.
+  if (!options.headless) return std::nullopt;
+  LevelLoad load = LoadLevel(options.levelsDir, LevelNumber(options));
+  if (load.ok()) return std::nullopt;
+  return load.Message();
 }
 
 }  // namespace content

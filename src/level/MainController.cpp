@@ -70,6 +70,7 @@ void MainController::OnPreComplete() {
 void MainController::OnComplete() {
   if (status == Status::Completed) return;
   status = Status::Completed;
+  result_ = isWin ? "won" : "lost";
   cp::log::Info("level {}: {}", level, isWin ? "won" : "lost");
   if (Sound::instance) Sound::instance->Play(isWin ? Sound::Others::Win : Sound::Others::Fail, 0.5f);
 }
@@ -90,7 +91,7 @@ void MainController::RegisterDumps() {
                      {"stars", numStars},
                      {"completeTime", completeTime},
                      {"numBonusCompliments", numBonusCompliments}};
-    const char* result = status != Status::Completed ? "running" : (isWin ? "won" : "lost");
-    dump["report"] = {{"level", level}, {"result", result}, {"stars", numStars}};
+    dump["level"]["result"] = result_;
+    dump["report"] = {{"level", level}, {"result", result_}, {"stars", numStars}};
   }, &object());
 }

@@ -60,4 +60,7 @@ class MainController : public cp::Behaviour {
 
  private:
   void RegisterDumps();
+  // The outcome decided by the first OnComplete ("won" or "lost"); a path cleared afterwards may
+  // still set isWin, but it no longer changes the result.
+  const char* result_ = "running";
 };

@@ -1,0 +1,27 @@
+#pragma once
+// The templates a level may place through its backdrop's `objects` list, each with a check of its
+// settings and a builder. Enemies and obstacles join this catalogue; the file format stays.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace cp {
+class Object;
+}
+
+namespace content {
+
+struct LevelObjectKind {
+  // Appends "field: expected …" faults for the entry's settings (`field` names the settings).
+  std::function<void(const nlohmann::json& settings, const std::string& field, std::vector<std::string>& faults)> check;
+  // Builds the placed object into a fresh root that stands at the entry's position.
+  std::function<void(cp::Object& root, const nlohmann::json& settings)> build;
+};
+
+// Every placeable template by name.
+const std::map<std::string, LevelObjectKind>& LevelObjectKinds();
+
+}  // namespace content
