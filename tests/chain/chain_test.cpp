@@ -1,0 +1,454 @@
+// The ball chain on the real engine: ball lists, spacing, colours, schedules, boosters, the hole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "chain/Const.h"
+#include "chain/GameState.h"
+#include "chain/Paths.h"
+#include "chain/QuillonUtils.h"
+#include "chain/SphereController.h"
+#include "chain/ChainFixture.h"
+
+namespace {
+
+using chaintest::ChainLevel;
+using chaintest::Listed;
+using chaintest::Straight;
+using T = Sphere::Type;
+
+Attacks OneWave(const Attack& wave, float speed = 0.5f) {
+  Attacks a;
+  a.speed = speed;
+  a.attacks = {wave};
+  return a;
+}
+
+// --- ball lists ---
+
+TEST(BallList, TokensAreReadAsTypesAndIceCounts) {
+  struct Case {
+    const char* token;
+    std::optional<T> type;  // none: the random colour rule
+    int ice;
+    bool drawn = false;     // a colour drawn from all six
+  };
+  const Case cases[] = {
+      {"1", T::Sphere1, 0},  {"6", T::Sphere6, 0},  {"h", T::Hidden, 0},  {"b", T::Black, 0},
+      {"g", T::Ghost, 0},    {"a", T::BombTime, 0}, {"s", T::Stone, 0},   {"", std::nullopt, 0},
+      {"x", std::nullopt, 0}, {"7", std::nullopt, 0}, {"2i1", std::nullopt, 1}, {"3i2", std::nullopt, 2},
+      {"i4", std::nullopt, 4}, {"ni3", std::nullopt, 3, true}, {"n", std::nullopt, 0, true},
+  };
+  cp::Random random(3);
+  for (const Case& c : cases) {
+    const auto t = SphereController::ReadToken(c.token, random);
+    EXPECT_EQ(t.iceLayer, c.ice) << c.token;
+    if (c.drawn) {
+      ASSERT_TRUE(t.type.has_value()) << c.token;
+      EXPECT_TRUE(Quillon::Utils::IsNormalBall(*t.type)) << c.token;
+    } else {
+      EXPECT_EQ(t.type, c.type) << c.token;
+    }
+  }
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SphereController::SplitTokens("1 2 3"), (V{"1", "2", "3"}));
+  EXPECT_EQ(SphereController::SplitTokens("  1  2\t"), (V{"1", "", "2"}));
+  EXPECT_EQ(SphereController::SplitTokens(""), (V{""}));
+}
+
+TEST(BallList, AListedWaveEntersFrontFirstAndEndsInAPusher) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("1 2 3")));
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().completeSpawning; }, 20.0));
+  EXPECT_EQ(level.Types(), (std::vector<T>{T::Sphere1, T::Sphere2, T::Sphere3, T::Pusher}));
+
+  ChainLevel doubled;
+  doubled.Build(OneWave(Listed("1  2 ni2")));
+  ASSERT_TRUE(doubled.RunUntil([&] { return doubled.main && !doubled.main->sphereControllers.empty() &&
+                                            doubled.controller().completeSpawning; }, 20.0));
+  const auto types = doubled.Types();
+  ASSERT_EQ(types.size(), 5u);
+  EXPECT_EQ(types[0], T::Sphere1);
+  EXPECT_TRUE(Quillon::Utils::IsNormalBall(types[1]));  // the empty token
+  EXPECT_EQ(types[2], T::Sphere2);
+  EXPECT_EQ(doubled.controller().spheres[3]->iceLayer, 2);
+  EXPECT_EQ(types[4], T::Pusher);
+}
+
+TEST(BallList, ARandomWaveMixesInExactlyItsHiddenBalls) {
+  Attacks a = OneWave(chaintest::Random(5, 5));
+  a.attacks[0].numHidden = 2;
+  ChainLevel level;
+  level.Build(a);
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().completeSpawning; }, 20.0));
+  const auto types = level.Types();
+  ASSERT_EQ(types.size(), 6u);
+  EXPECT_TRUE(Quillon::Utils::IsNormalBall(types[0]));
+  EXPECT_EQ(std::count(types.begin() + 1, types.begin() + 5, T::Hidden), 2);
+  EXPECT_EQ(types[5], T::Pusher);
+}
+
+// --- motion ---
+
+TEST(Chain, BallsKeepOneSpacingBehindTheirLeaderAlongThePath) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("1 2 3 4 5 6 1 2")), {Straight(20.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().completeSpawning; }, 20.0));
+  level.RunFor(1.0);
+  const auto& balls = level.controller().spheres;
+  ASSERT_EQ(balls.size(), 9u);
+  for (std::size_t i = 1; i < balls.size(); ++i) {
+    ASSERT_EQ(balls[i]->leader(), balls[i - 1]);
+    EXPECT_NEAR(balls[i - 1]->position().x - balls[i]->position().x, 0.52f, 1e-4f) << i;
+    EXPECT_NEAR(balls[i]->position().y, 0.0f, 1e-5f);
+    // Waypoints stand at x = 1, 2, …, 20: a ball at x lies on segment floor(x) − 1.
+    EXPECT_EQ(balls[i]->pathIndex, static_cast<int>(std::floor(balls[i]->position().x)) - 1) << i;
+  }
+}
+
+TEST(Chain, AFollowerWaitsAtTheEntranceUntilItsLeaderIsOneSpacingIn) {
+  ChainLevel level;
+  level.Build(Attacks{});  // no waves: the balls are placed by hand
+  level.RunFor(0.1);
+  SphereController& c = level.controller();
+  Sphere* head = c.Spawn(true, T::Sphere1);
+  Sphere* follower = c.Spawn(false, T::Sphere2);
+  ASSERT_TRUE(head && follower);
+  EXPECT_EQ(follower->leader(), head);
+  level.RunFor(0.5);  // the head has rolled 0.25 at 0.5 per second
+  EXPECT_GT(head->position().x, 0.6f);
+  EXPECT_FLOAT_EQ(follower->position().x, 0.5f);  // still on the entrance waypoint
+  level.RunFor(1.0);
+  EXPECT_NEAR(head->position().x - follower->position().x, 0.52f, 1e-4f);
+}
+
+TEST(Chain, AWaveFrontEntersFastAndEasesToTheLevelSpeedOverTheSlowDownTime) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("1")), {Straight(60.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          !level.controller().spheres.empty(); }, 10.0));
+  SphereController& c = level.controller();
+  const double spawned = level.engine.clock().Time();
+  EXPECT_NEAR(c.endSlowDownTime - spawned, 5.0, 1e-9);  // one path, fewer than 10 balls
+  Sphere* head = c.spheres.front();
+  level.RunFor(2.5);
+  EXPECT_NEAR(head->speed, 4.0f - 3.5f * 0.5f, 0.06f);
+  level.RunFor(2.6);
+  EXPECT_FLOAT_EQ(head->speed, 0.5f);
+  EXPECT_FALSE(head->tweeningTo.has_value());
+}
+
+TEST(Chain, SlowDownTimeDependsOnPathsAndBalls) {
+  struct Case {
+    int numPaths;
+    std::size_t balls;
+    float expected;
+  };
+  const Case cases[] = {{1, 9, 5.0f}, {1, 10, 3.0f}, {2, 9, 2.5f}, {2, 10, 1.5f}};
+  cp::Engine engine;
+  auto& c = engine.scene().CreateObject("c").Add<SphereController>();
+  for (const Case& k : cases) {
+    SphereController::attacks.numPaths = k.numPaths;
+    c.spheres.assign(k.balls, nullptr);  // only the count is read
+    EXPECT_FLOAT_EQ(c.GetSlowDownTime(), k.expected) << k.numPaths << " " << k.balls;
+  }
+  c.spheres.clear();
+  SphereController::attacks = Attacks{};
+}
+
+TEST(Chain, TheSecondPathStartsItsFirstWaveFourToSevenSecondsLater) {
+  std::set<int> delays;
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    Attacks a = OneWave(Listed("1 1"));
+    a.numPaths = 2;
+    ChainLevel level(seed);
+    level.Build(a, {Straight(10.0f, 0.0f), Straight(10.0f, 2.0f)});
+    ASSERT_TRUE(level.RunUntil([&] { return level.main && level.main->sphereControllers.size() == 2 &&
+                                            !level.controller(0).spheres.empty(); }, 10.0));
+    const double first = level.engine.clock().Time();
+    EXPECT_TRUE(level.controller(1).spheres.empty());
+    ASSERT_TRUE(level.RunUntil([&] { return !level.controller(1).spheres.empty(); }, 10.0));
+    const double delay = level.engine.clock().Time() - first;
+    EXPECT_NEAR(delay, std::round(delay), 1.5 / 60.0);
+    delays.insert(static_cast<int>(std::lround(delay)));
+  }
+  EXPECT_GE(*delays.begin(), 4);
+  EXPECT_LE(*delays.rbegin(), 7);
+  EXPECT_GE(delays.size(), 3u);
+}
+
+TEST(Chain, AHeadPassingTheLastWaypointFallsIntoTheHoleInTheSameFrame) {
+  ChainLevel level;
+  level.Build(Attacks{}, {Straight(10.0f)});
+  level.RunFor(0.1);
+  SphereController& c = level.controller();
+  Sphere* ball = c.Spawn(true, T::Sphere3);
+  const auto& w = c.waypoints();
+  ball->SetPosition(w[w.size() - 2] + cp::Vec3(0.49f, 0, 0));  // 0.01 before the hole
+  ball->pathIndex = static_cast<int>(w.size()) - 2;
+  level.engine.Step();  // its start: speed 4 at once (no slow-down time left)
+  level.engine.Step();
+  EXPECT_TRUE(c.spheres.empty());
+  EXPECT_EQ(level.main->numBallFallHoles, 1);
+}
+
+// --- colours ---
+
+TEST(ColourRule, RunsOfOneColourStayWithinTheirLimit) {
+  struct Case {
+    int colorball, maxSameBalls;
+    int longestAtMost;
+    int longestAtLeast;
+  };
+  // With three colours a step of 3 lands on the same colour without counting as a repeat.
+  const Case cases[] = {{5, 4, 4, 4}, {5, 1, 1, 1}, {3, 1, 20, 2}, {1, 4, 100000, 100000}};
+  for (const Case& k : cases) {
+    SphereController::attacks = Attacks{};
+    SphereController::attacks.colorball = k.colorball;
+    SphereController::attacks.maxSameBalls = k.maxSameBalls;
+    SphereController::sameSpheres = 0;
+    int previous = -1, run = 0, longest = 0;
+    for (int i = 0; i < 100000; ++i) {
+      const int colour = SphereController::GetNormalRandom();
+      ASSERT_GE(colour, 0);
+      ASSERT_LT(colour, k.colorball);
+      run = colour == previous ? run + 1 : 1;
+      previous = colour;
+      longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, k.longestAtMost) << k.colorball << "/" << k.maxSameBalls;
+    EXPECT_GE(longest, k.longestAtLeast) << k.colorball << "/" << k.maxSameBalls;
+  }
+  SphereController::attacks = Attacks{};
+}
+
+TEST(ColourRule, LiveColoursCountTheBallsOnThePaths) {
+  SphereController::currentTypes.clear();
+  SphereController::Add2ListTypes(T::Sphere2);
+  SphereController::Add2ListTypes(T::Sphere5);
+  SphereController::Add2ListTypes(T::Sphere2);
+  ASSERT_EQ(SphereController::currentTypes.size(), 2u);
+  EXPECT_EQ(SphereController::currentTypes[0].number, 2);
+  SphereController::RemoveFromListTypes(T::Sphere6);  // absent: nothing
+  SphereController::RemoveFromListTypes(T::Sphere5);  // the last of its colour: the entry goes
+  ASSERT_EQ(SphereController::currentTypes.size(), 1u);
+
+  cp::Engine engine;
+  auto& hidden = engine.scene().CreateObject("h").Add<Sphere>();
+  hidden.type = T::Hidden;
+  hidden.hiddenType = T::Sphere2;
+  SphereController::ChangeSphereType(hidden, T::Sphere4);  // the hidden colour is counted, not the look
+  ASSERT_EQ(SphereController::currentTypes.size(), 2u);
+  EXPECT_EQ(SphereController::currentTypes[0].number, 1);
+  EXPECT_EQ(SphereController::currentTypes[1].type, T::Sphere4);
+  SphereController::currentTypes.clear();
+
+  // On a level: spawned colours (a hidden ball by its hidden colour) are counted, fallen ones not.
+  ChainLevel level;
+  level.Build(OneWave(Listed("1 1 2 h")), {Straight(6.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().completeSpawning; }, 20.0));
+  int total = 0;
+  for (const auto& t : SphereController::currentTypes) total += t.number;
+  EXPECT_EQ(total, 4);
+  ASSERT_TRUE(level.RunUntil([&] { return level.controller().spheres.empty(); }, 60.0));
+  EXPECT_TRUE(SphereController::currentTypes.empty());
+}
+
+// --- completion ---
+
+TEST(Completion, APathWithOnlyAPusherAndStonesLeftIsComplete) {
+  for (const char* balls : {"1", "1 s"}) {
+    ChainLevel level;
+    level.Build(OneWave(Listed(balls)), {Straight(4.0f)});
+    ASSERT_TRUE(level.RunUntil([&] { return level.main && level.main->numCompletePaths == 1; }, 40.0)) << balls;
+    SphereController& c = level.controller();
+    ASSERT_FALSE(c.spheres.empty());
+    EXPECT_EQ(c.spheres.back()->type, T::Pusher);  // still rolling
+    EXPECT_EQ(level.main->numBallFallHoles, 1);
+    EXPECT_TRUE(level.main->isWin);
+    EXPECT_GT(level.main->completeTime, level.engine.clock().Time());
+    ASSERT_TRUE(level.RunUntil([&] { return c.spheres.empty(); }, 40.0));
+    level.RunFor(3.0);
+    EXPECT_EQ(level.main->numCompletePaths, 1);  // reported once
+    EXPECT_EQ(level.main->numBallFallHoles, 1);  // neither trace, pusher nor stone counts
+    EXPECT_EQ(level.main->status, MainController::Status::Completed);
+    EXPECT_GE(level.main->numBonusCompliments, 1);
+  }
+}
+
+TEST(Completion, TheEndOfPathWalkEndsOnSegmentsOfTwoOrMore) {
+  for (float length : {10.0f, 60.0f}) {  // waypoints 0.5 and 3 apart
+    ChainLevel level;
+    level.Build(Attacks{}, {Straight(length)});
+    level.RunFor(0.1);
+    SphereController& c = level.controller();
+    Sphere* ball = c.Spawn(true, T::Sphere1);
+    const double now = level.engine.clock().Time();
+    c.GiveComplimentOnComplete(*ball);  // returns: the walk ends
+    const double points = (level.main->completeTime - now - 1.0) / 0.2;
+    EXPECT_GE(points, 2.0 - 1e-6) << length;
+    EXPECT_LE(points, length / 1.4 + 1.0) << length;
+    level.RunFor(0.2 * points + 0.1);
+    EXPECT_EQ(level.main->numBonusCompliments, static_cast<int>(std::lround(points)));
+  }
+}
+
+// --- boosters ---
+
+TEST(Boosters, PauseStopsSectionsAtTheLevelSpeedOnly) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("1 2 3")), {Straight(40.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          !level.controller().spheres.empty(); }, 10.0));
+  Sphere* head = level.controller().spheres.front();
+  level.RunFor(0.5);
+  SphereController::Pause();  // the head is still easing in: it rolls on
+  float x = head->position().x;
+  level.RunFor(0.5);
+  EXPECT_GT(head->position().x, x + 0.5f);
+  level.RunFor(5.0);
+  ASSERT_FALSE(SphereController::isPausing);
+  ASSERT_FLOAT_EQ(head->speed, 0.5f);
+  SphereController::Pause();
+  x = head->position().x;
+  level.RunFor(4.5);
+  EXPECT_FLOAT_EQ(head->position().x, x);
+  EXPECT_FLOAT_EQ(level.controller().spheres.back()->position().x, x - 3 * 0.52f);
+  level.RunFor(1.0);
+  EXPECT_FALSE(SphereController::isPausing);
+  EXPECT_GT(head->position().x, x);
+}
+
+TEST(Boosters, APauseRunningWhenTheLevelEndsDoesNotReachTheNextLevel) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("1 2 3")), {Straight(40.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          !level.controller().spheres.empty(); }, 10.0));
+  level.RunFor(6.0);
+  SphereController::Pause();
+  level.RunFor(2.0);
+  level.Reload();  // the pause's end task goes with the old level
+  ASSERT_TRUE(level.RunUntil([&] { return !level.main->sphereControllers.empty() &&
+                                          !level.controller().spheres.empty(); }, 10.0));
+  EXPECT_FALSE(SphereController::isPausing);
+  level.RunFor(6.0);
+  Sphere* head = level.controller().spheres.front();
+  const float x = head->position().x;
+  level.RunFor(1.0);
+  EXPECT_NEAR(head->position().x - x, 0.5f, 0.02f);
+}
+
+TEST(Boosters, BackwardRunsHeadsAtTheLevelSpeedBackForAWhile) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("1 2 3")), {Straight(40.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          !level.controller().spheres.empty(); }, 10.0));
+  level.RunFor(6.0);
+  Sphere* head = level.controller().spheres.front();
+  const float x = head->position().x;
+  SphereController::Backward();
+  EXPECT_TRUE(GameState::IsBackwarding());
+  level.RunFor(1.0);
+  EXPECT_EQ(head->direction, -1);
+  EXPECT_FLOAT_EQ(head->speed, Sphere::BACKWARD_SPEED);
+  EXPECT_LT(head->position().x, x - 2.0f);
+  level.RunFor(0.5);
+  EXPECT_FALSE(GameState::IsBackwarding());
+  EXPECT_EQ(head->direction, 1);
+  EXPECT_FLOAT_EQ(head->speed, 0.5f);
+  EXPECT_TRUE(GameState::IsNormal());
+}
+
+// --- joining (the glide of a fired ball into its place) ---
+
+struct JoinSetup {
+  ChainLevel level;
+  SphereController* c = nullptr;
+  explicit JoinSetup(const char* balls) {
+    level.Build(OneWave(Listed(balls)), {Straight(40.0f)});
+    EXPECT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                            level.controller().completeSpawning; }, 20.0));
+    level.RunFor(6.0);  // the ease is over: the section rolls at 0.5
+    c = &level.controller();
+  }
+  Sphere* Fire(Sphere* leader, Sphere* follower, int at, const cp::Vec3& from) {
+    Sphere* ball = SphereController::Spawn(T::Sphere4);
+    ball->controller = c;
+    ball->SetPosition(from);
+    ball->jointLeader = leader;
+    ball->jointFollower = follower;
+    c->Insert(*ball, at);
+    ball->BeginJoining();
+    ball->beginJointTime = level.engine.clock().Time();
+    ball->PushHeadToJoin();
+    return ball;
+  }
+};
+
+TEST(Joining, AtTheFrontOfASectionTheGlideEndsAfterItsShortestTime) {
+  JoinSetup s("1 2 3");
+  Sphere* head = s.c->spheres.front();
+  Sphere* ball = s.Fire(nullptr, head, 0, head->position() + cp::Vec3(0.6f, 0.3f, 0));
+  for (int i = 0; i < 4; ++i) s.level.engine.Step();
+  EXPECT_EQ(ball->status, Sphere::Status::Moving);
+  EXPECT_EQ(head->leader(), ball);
+  EXPECT_TRUE(ball->isHeader());
+  EXPECT_FLOAT_EQ(ball->speed, head->speed);
+  EXPECT_TRUE(GameState::IsNormal());
+}
+
+TEST(Joining, BehindTheLastBallWithNothingBehindTheSectionStops) {
+  JoinSetup s("1 2 3");
+  // The wave's pusher is the last ball; join behind it.
+  Sphere* tail = s.c->spheres.back();
+  Sphere* head = s.c->spheres.front();
+  Sphere* ball = s.Fire(tail, nullptr, static_cast<int>(s.c->spheres.size()), tail->position() - cp::Vec3(0.6f, 0.2f, 0));
+  EXPECT_FLOAT_EQ(head->speed, 0.5f + Sphere::PUSH_SPEED);
+  EXPECT_TRUE(head->pushing);
+  for (int i = 0; i < 4; ++i) s.level.engine.Step();
+  EXPECT_EQ(ball->status, Sphere::Status::Moving);
+  EXPECT_EQ(ball->leader(), tail);
+  EXPECT_FLOAT_EQ(head->speed, 0.0f);
+  EXPECT_FALSE(head->pushing);
+  EXPECT_TRUE(GameState::IsNormal());
+}
+
+// --- shared vocabulary ---
+
+TEST(Vocabulary, GameStateStackAndPredicates) {
+  GameState::Init();
+  GameState::BeginReversing();
+  GameState::BeginReversing();
+  GameState::EndReversing();
+  EXPECT_FALSE(GameState::IsNormal());
+  EXPECT_TRUE(GameState::IsReversing());
+  const auto before = GameState::states;
+  GameState::EndFlying();  // nothing to remove
+  EXPECT_EQ(GameState::states, before);
+  GameState::EndReversing();
+  EXPECT_TRUE(GameState::IsNormal());
+
+  EXPECT_TRUE(Quillon::Utils::IsNormalBall(T::Sphere6));
+  EXPECT_FALSE(Quillon::Utils::IsNormalBall(T::Pusher));
+  for (T t : {T::MultiColor, T::Bomb, T::Color, T::Hidden}) EXPECT_TRUE(Quillon::Utils::IsSpecialBall(t));
+  EXPECT_FALSE(Quillon::Utils::IsSpecialBall(T::Black));
+  EXPECT_EQ(Const::ballTypes.size(), Const::ballTypeStrings.size());
+}
+
+TEST(Vocabulary, PathsFillOneEntryPerPathComponent) {
+  cp::Engine engine;
+  engine.Step();
+  Paths::RegisterTemplate(engine.scene(), "two", {Straight(10.0f), {{1.0f, 1.0f, 0.0f}}});
+  engine.scene().Instantiate("two");
+  ASSERT_NE(Paths::instance, nullptr);
+  EXPECT_EQ(Paths::instance->waypoints[0].size(), 20u);
+  EXPECT_EQ(Paths::instance->waypoints[1].size(), 1u);  // one control point, one waypoint
+  EXPECT_FLOAT_EQ(Paths::instance->geometry[0].lengthToEnd[0], 9.5f);
+}
+
+}  // namespace
