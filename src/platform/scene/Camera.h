@@ -3,6 +3,7 @@
 // half-width in world units and takes its half-height from the screen's aspect; a fitting
 // behaviour may set the half-height instead.
 #include "platform/core/Math.h"
+#include "platform/render/Color.h"
 #include "platform/scene/Component.h"
 
 namespace cp {
@@ -27,6 +28,9 @@ class Camera : public Component {
   // Half extents for the current screen (from the scene's input).
   float halfWidth() const;
   float halfHeight() const;
+
+  // What the renderer clears the screen to before drawing the world.
+  Color background = Color::Hex(0x101830FF);
 
   Vec3 ScreenToWorld(const Vec2& screen) const;
   Vec2 WorldToScreen(const Vec3& world) const;

@@ -1,0 +1,27 @@
+#pragma once
+// The game's sounds, synthesized in code: the 32 effects of Sound.Others (by their numbers), the
+// default button click, and one looping music track for each Music.Type from Home (1) to Main3 (4).
+// Effects are made the first time they are asked for (a few milliseconds each); music tracks are
+// made on a worker thread when first played or prefetched.
+//
+//   source.PlayOneShot(content::sound::Effect(0), 0.5f);   // Shoot
+//   music.clip = content::sound::MusicTrack(1); music.loop = true; music.Play();
+#include "platform/audio/AudioClip.h"
+
+namespace content::sound {
+
+inline constexpr int EFFECT_COUNT = 32;
+inline constexpr int MUSIC_TRACKS = 4;  // Music.Type 1..4
+
+// The member name of effect `index` of Sound.Others ("Shoot", "Hit" ... "booster"); "" if none.
+const char* EffectName(int index);
+// Effect `index` (0..31); null outside.
+cp::ClipRef Effect(int index);
+// Sound.Button.Default.
+cp::ClipRef ButtonClick();
+// Music.Type 1 Home, 2 Main1, 3 Main2, 4 Main3; null for None and other numbers.
+cp::ClipRef MusicTrack(int type);
+// Starts making every music track in the background.
+void PrefetchMusic();
+
+}  // namespace content::sound

@@ -1,0 +1,35 @@
+#include "platform/audio/AudioClip.h"
+
+namespace cp {
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, Samples samples) {
+  const double len = static_cast<double>(samples.size() / CHANNELS) / SAMPLE_RATE;
+  std::shared_ptr<AudioClip> c(new AudioClip(std::move(name), len));
+  std::promise<Samples> p;
+  p.set_value(std::move(samples));
+  c->samples_ = p.get_future().share();
+  return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, double lengthSeconds, std::function<Samples()> make) {
+  std::shared_ptr<AudioClip> c(new AudioClip(std::move(name), lengthSeconds));
+  c->make_ = std::move(make);
+  return c;
+}
+
+void AudioClip::Prefetch() const {
+  std::lock_guard lock(mutex_);
+  if (!samples_) samples_ = std::async(std::launch::async, make_).share();
+}
+
+const AudioClip::Samples& AudioClip::samples() const {
+  Prefetch();
+  return samples_->get();
+}
+
+bool AudioClip::ready() const {
+  std::lock_guard lock(mutex_);
+  return samples_ && samples_->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace cp

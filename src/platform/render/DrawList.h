@@ -1,0 +1,64 @@
+#pragma once
+// The quads of one frame in the order they are drawn, in target pixels. Consecutive quads with the
+// same image, blend mode and clip form one batch: one geometry call on the back end.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Color.h"
+#include "platform/render/Image.h"
+
+namespace cp {
+
+enum class Blend : std::uint8_t { Alpha, Add };
+
+struct DrawVertex {
+  float x, y;  // target pixels, y down
+  float u, v;  // 0..1 over the image
+  std::uint8_t r, g, b, a;
+};
+
+class DrawList {
+ public:
+  struct Batch {
+    const Image* image;  // null: plain colour
+    Blend blend;
+    std::optional<IntRect> clip;
+    std::size_t firstIndex, indexCount;
+  };
+
+  void Clear();
+  // Pixel clip for the quads that follow (scroll views), or none.
+  void SetClip(std::optional<IntRect> clip) { clip_ = clip; }
+  const std::optional<IntRect>& clip() const { return clip_; }
+
+  // A quad from four corners (top left, top right, bottom right, bottom left) and the image
+  // region it shows in pixels of the image.
+  void Quad(const Image* image, const Vec2 corners[4], const IntRect& region, const Color& color,
+            Blend blend = Blend::Alpha);
+  // The same with uv coordinates given directly (u0,v0 top left .. u1,v1 bottom right).
+  void QuadUV(const Image* image, const Vec2 corners[4], float u0, float v0, float u1, float v1,
+              const Color& color, Blend blend = Blend::Alpha);
+  // An axis-aligned rectangle in target pixels.
+  void Rect(const Image* image, float x, float y, float w, float h, const IntRect& region, const Color& color,
+            Blend blend = Blend::Alpha);
+  void Fill(float x, float y, float w, float h, const Color& color);
+  // A triangle fan around a centre (radial fills), one colour.
+  void Triangles(const Image* image, const std::vector<DrawVertex>& vertices, Blend blend = Blend::Alpha);
+
+  const std::vector<DrawVertex>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
+  const std::vector<Batch>& batches() const { return batches_; }
+  std::size_t quadCount() const { return quads_; }
+
+ private:
+  Batch& BatchFor(const Image* image, Blend blend, std::size_t addIndices);
+  std::vector<DrawVertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Batch> batches_;
+  std::optional<IntRect> clip_;
+  std::size_t quads_ = 0;
+};
+
+}  // namespace cp

@@ -1,0 +1,72 @@
+#pragma once
+// A picture in memory (RGBA, straight alpha) that renderers upload as a texture, and a sprite: a
+// region of an image with a pivot and a size in world units. Art made at start-up lives in these.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace cp {
+
+class Image {
+ public:
+  Image(int width, int height, std::string name = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  // Unique for the run: texture caches key on it.
+  std::uint64_t id() const { return id_; }
+
+  // Bytes R, G, B, A in memory order (SDL_PIXELFORMAT_RGBA32).
+  std::uint32_t* pixels() { return pixels_.data(); }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+  std::uint32_t& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+  static std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const std::uint8_t bytes[4] = {r, g, b, a};
+    std::uint32_t v;
+    __builtin_memcpy(&v, bytes, 4);
+    return v;
+  }
+  static void Unpack(std::uint32_t v, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, std::uint8_t& a) {
+    std::uint8_t bytes[4];
+    __builtin_memcpy(bytes, &v, 4);
+    r = bytes[0], g = bytes[1], b = bytes[2], a = bytes[3];
+  }
+
+ private:
+  int width_, height_;
+  std::string name_;
+  std::uint64_t id_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+struct IntRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const IntRect&) const = default;
+};
+
+// A region of an image. Its world size is the region's pixel size / pixelsPerUnit; the pivot is
+// where the object's position sits, (0,0) bottom left to (1,1) top right.
+struct Sprite {
+  std::shared_ptr<const Image> image;
+  IntRect rect;
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100.0f;
+  // Sliced drawing (panels, buttons): untouched border widths in image pixels, left/bottom/right/top.
+  int border[4] = {0, 0, 0, 0};
+
+  explicit operator bool() const { return image != nullptr; }
+  Vec2 worldSize() const { return {static_cast<float>(rect.w) / pixelsPerUnit, static_cast<float>(rect.h) / pixelsPerUnit}; }
+  bool sliced() const { return border[0] || border[1] || border[2] || border[3]; }
+  bool operator==(const Sprite& o) const { return image == o.image && rect == o.rect; }
+
+  // The whole image as one sprite.
+  static Sprite Of(std::shared_ptr<const Image> image, float pixelsPerUnit = 100.0f);
+};
+
+}  // namespace cp

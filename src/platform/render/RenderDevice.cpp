@@ -1,0 +1,165 @@
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace cp {
+
+namespace {
+// Text and other short-lived images are uploaded again when they come back after this long.
+constexpr std::uint64_t EVICT_AFTER_FRAMES = 180;
+
+SDL_BlendMode ToSdl(Blend b) { return b == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool vsync) {
+  Uint32 flags = SDL_RENDERER_ACCELERATED;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    log::Error("renderer: cannot create a renderer for the window: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<RenderDevice>(new RenderDevice(r));
+}
+
+RenderDevice::~RenderDevice() {
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+int RenderDevice::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+int RenderDevice::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void RenderDevice::Clear(const Color& c) {
+  SDL_SetRenderDrawColor(renderer_, Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* RenderDevice::TextureFor(const Image& image) {
+  auto it = textures_.find(image.id());
+  if (it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                     image.height());
+  if (!t) {
+    log::Error("renderer: cannot make a {}x{} texture for '{}': {}", image.width(), image.height(), image.name(),
+               SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, image.pixels(), image.width() * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  textures_[image.id()] = {t, frame_};
+  ++uploads_;
+  return t;
+}
+
+void RenderDevice::Submit(const DrawList& list) {
+  const auto& v = list.vertices();
+  const auto& idx = list.indices();
+  if (v.empty()) return;
+  const auto* base = reinterpret_cast<const unsigned char*>(v.data());
+  const int stride = static_cast<int>(sizeof(DrawVertex));
+  for (const auto& batch : list.batches()) {
+    SDL_Texture* texture = batch.image ? TextureFor(*batch.image) : nullptr;
+    if (batch.image && !texture) continue;
+    if (texture) SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
+    else SDL_SetRenderDrawBlendMode(renderer_, ToSdl(batch.blend));
+    if (batch.clip) {
+      const SDL_Rect r{batch.clip->x, batch.clip->y, batch.clip->w, batch.clip->h};
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, x)), stride,
+                          reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, r)), stride,
+                          reinterpret_cast<const float*>(base + offsetof(DrawVertex, u)), stride,
+                          static_cast<int>(v.size()), idx.data() + batch.firstIndex,
+                          static_cast<int>(batch.indexCount), 4);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderDevice::Evict() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > EVICT_AFTER_FRAMES) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RenderDevice::Present() {
+  SDL_RenderPresent(renderer_);
+  ++frame_;
+  if (frame_ % 60 == 0) Evict();
+}
+
+std::unique_ptr<OffscreenDevice> OffscreenDevice::Create(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    log::Error("renderer: cannot make a {}x{} offscreen surface: {}", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    log::Error("renderer: cannot make the software renderer: {}", SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<OffscreenDevice>(new OffscreenDevice(s, r));
+}
+
+OffscreenDevice::~OffscreenDevice() {
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  textures_.clear();
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  SDL_FreeSurface(surface_);
+}
+
+bool OffscreenDevice::SavePng(const std::string& path, std::string& error) const {
+  // The picture is opaque: save it without the alpha channel the surface carries.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
+  if (!rgb) {
+    error = SDL_GetError();
+    return false;
+  }
+  const int rc = IMG_SavePNG(rgb, path.c_str());
+  SDL_FreeSurface(rgb);
+  if (rc != 0) {
+    error = path + ": cannot write the PNG file (" + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+std::uint32_t OffscreenDevice::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+  std::uint32_t argb;
+  __builtin_memcpy(&argb, row + x * 4, 4);
+  return (argb << 8) | (argb >> 24);
+}
+
+}  // namespace cp

@@ -1,0 +1,70 @@
+#pragma once
+// A drawing back end over an SDL renderer: uploads images as textures (cached by image id, freed
+// when unused for a while) and draws a DrawList in batches. RenderDevice::ForWindow draws into a
+// window; OffscreenDevice draws with SDL's software renderer into memory and writes PNG files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/Color.h"
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace cp {
+
+class RenderDevice {
+ public:
+  // A renderer for the window (accelerated when possible, else software); null on failure.
+  static std::unique_ptr<RenderDevice> ForWindow(SDL_Window* window, bool vsync);
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+  virtual ~RenderDevice();
+
+  // Output size in pixels.
+  int width() const;
+  int height() const;
+  void Clear(const Color& color);
+  void Submit(const DrawList& list);
+  void Present();
+  SDL_Renderer* sdl() const { return renderer_; }
+  std::size_t cachedTextures() const { return textures_.size(); }
+  std::uint64_t textureUploads() const { return uploads_; }
+
+ protected:
+  explicit RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+  SDL_Texture* TextureFor(const Image& image);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  struct CachedTexture {
+    SDL_Texture* texture;
+    std::uint64_t lastUsed;
+  };
+  std::unordered_map<std::uint64_t, CachedTexture> textures_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t uploads_ = 0;
+};
+
+// Software rendering into memory, the same with a window or none at all.
+class OffscreenDevice : public RenderDevice {
+ public:
+  // Null when SDL cannot make the surface or renderer.
+  static std::unique_ptr<OffscreenDevice> Create(int width, int height);
+  ~OffscreenDevice() override;
+
+  // Writes the picture drawn so far; false with a message in `error` on failure.
+  bool SavePng(const std::string& path, std::string& error) const;
+  // The pixel at (x, y) as 0xRRGGBBAA.
+  std::uint32_t PixelAt(int x, int y) const;
+
+ private:
+  OffscreenDevice(SDL_Surface* surface, SDL_Renderer* renderer) : RenderDevice(renderer), surface_(surface) {}
+  SDL_Surface* surface_;
+};
+
+}  // namespace cp

@@ -1,0 +1,151 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/debug/DebugHooks.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace cp::ui {
+
+EventSystem& EventSystem::Ensure(Scene& scene) {
+  for (auto& o : scene.objects())
+    if (!o->destroyed())
+      if (auto* es = o->Get<EventSystem>()) return *es;
+  return scene.CreateObject("EventSystem").Add<EventSystem>();
+}
+
+void EventSystem::Awake() {
+  scene().debug().AddScriptHandler(
+      "click",
+      [this](const nlohmann::json& value, std::string& error) {
+        if (!value.is_string()) {
+          error = "expected the name of a button (a string)";
+          return false;
+        }
+        const std::string name = value.get<std::string>();
+        if (!ClickNamed(scene(), name)) {
+          error = "no active, interactable button named '" + name + "'";
+          return false;
+        }
+        return true;
+      },
+      &object());
+}
+
+Vec2 ScreenToCanvas(const Scene& scene, const Vec2& p) {
+  const Input& in = scene.input();
+  const Vec2 v = Canvas::VirtualSize(in.screenWidth(), in.screenHeight(), 720.0f);
+  const float k = v.x / static_cast<float>(std::max(1, in.screenWidth()));
+  return {p.x * k, (static_cast<float>(in.screenHeight()) - p.y) * k};
+}
+
+namespace {
+
+struct Hit {
+  Graphic* g = nullptr;
+};
+
+bool Visible(const Object& o) { return !o.destroyed() && o.activeInHierarchy(); }
+
+// Depth first, last drawn first; `clipOk` is whether the point is inside every scroll view above.
+Graphic* HitTree(Object& o, const Vec2& canvasPoint, const Affine2& parentPose) {
+  if (!o.activeSelf() || o.destroyed()) return nullptr;
+  const Affine2 pose = parentPose * Canvas::PoseOf(o, nullptr);
+  Affine2 inv;
+  if (!pose.Invert(inv)) return nullptr;
+  const Vec2 local = inv.Apply(canvasPoint);
+  if (auto* sr = o.Get<ScrollRect>())
+    if (auto* rt = o.Get<RectTransform>(); rt && sr->IsActiveAndEnabled() && !rt->Rect().Contains(local)) return nullptr;
+  const auto& kids = o.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Graphic* g = HitTree(**it, canvasPoint, pose)) return g;
+  const auto gs = o.GetAll<Graphic>();
+  for (auto it = gs.rbegin(); it != gs.rend(); ++it)
+    if ((*it)->raycastTarget && (*it)->color.a >= 0.0f && (*it)->rect().Contains(local)) return *it;
+  return nullptr;
+}
+
+std::vector<Canvas*> CanvasesTopFirst(const Scene& scene) {
+  std::vector<std::pair<int, Canvas*>> cs;
+  int seq = 0;
+  for (auto& o : scene.objects())
+    if (Visible(*o))
+      if (auto* c = o->Get<Canvas>()) cs.push_back({seq++, c});
+  std::stable_sort(cs.begin(), cs.end(), [](auto& a, auto& b) { return a.second->sortingOrder > b.second->sortingOrder ||
+                                                                     (a.second->sortingOrder == b.second->sortingOrder && a.first > b.first); });
+  std::vector<Canvas*> out;
+  for (auto& [s, c] : cs) out.push_back(c);
+  return out;
+}
+
+template <typename T>
+T* InAncestors(Object* o) {
+  for (; o; o = o->parent())
+    if (auto* t = o->Get<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+Graphic* RaycastAt(const Scene& scene, const Vec2& screenPoint) {
+  const Vec2 p = ScreenToCanvas(scene, screenPoint);
+  for (Canvas* c : CanvasesTopFirst(scene))
+    if (Graphic* g = HitTree(c->object(), p, Affine2{})) return g;
+  return nullptr;
+}
+
+bool IsPointerOverAny(const Scene& scene) { return RaycastAt(scene, scene.input().pointerPosition()) != nullptr; }
+
+bool ClickNamed(Scene& scene, const std::string& name) {
+  for (auto& o : scene.objects()) {
+    if (!Visible(*o) || o->name() != name) continue;
+    if (auto* s = o->Get<Selectable>(); s && s->Click()) return true;
+  }
+  return false;
+}
+
+void EventSystem::Update() {
+  const Input& in = scene().input();
+  const Vec2 at = ScreenToCanvas(scene(), in.pointerPosition());
+  if (in.pointerPressed()) {
+    Graphic* g = RaycastAt(scene(), in.pointerPosition());
+    Selectable* s = g ? InAncestors<Selectable>(&g->object()) : nullptr;
+    if (s && !s->interactable) s = nullptr;
+    pressed_ = s;
+    if (s) s->SetPressed(true);
+    scroll_ = g ? InAncestors<ScrollRect>(&g->object()) : nullptr;
+    pressAt_ = last_ = at;
+    dragging_ = false;
+  }
+  if (in.pointerHeld() && !in.pointerPressed()) {
+    if (ScrollRect* sr = scroll_.get()) {
+      if (!dragging_ && glm::length(at - pressAt_) > dragThreshold) {
+        dragging_ = true;
+        sr->BeginDrag();
+        if (Selectable* s = pressed_.get()) s->SetPressed(false);
+        pressed_ = nullptr;
+        last_ = pressAt_;
+      }
+      if (dragging_) sr->Drag(at - last_);
+    }
+    last_ = at;
+  }
+  if (in.pointerReleased()) {
+    if (Selectable* s = pressed_.get()) {
+      s->SetPressed(false);
+      Graphic* g = RaycastAt(scene(), in.pointerPosition());
+      Selectable* over = g ? InAncestors<Selectable>(&g->object()) : nullptr;
+      if (over == s) s->Click();
+    }
+    if (ScrollRect* sr = scroll_.get(); sr && dragging_) sr->EndDrag();
+    pressed_ = nullptr;
+    scroll_ = nullptr;
+    dragging_ = false;
+  }
+}
+
+}  // namespace cp::ui
