@@ -6,6 +6,7 @@
 #include "content/ChainTemplates.h"
 #include "content/levels/LevelFile.h"
 #include "level/MainController.h"
+#include "level/ScoreNumber.h"
 #include "level/MonoUtils.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
@@ -63,6 +64,8 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   cannon.SetTag("Cannon");
   cannon.SetPosition(DEFAULT_CANNON);
   s.CreateObject("BallShooter", &cannon).Add<BallShooter>();
+
+  s.CreateObject("ScoreNumber").Add<ScoreNumber>();
 
   cp::Object& holder = s.CreateObject("SphereControllers");
   auto& main = s.CreateObject("MainController").Add<MainController>();

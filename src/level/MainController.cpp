@@ -80,6 +80,10 @@ void MainController::GiveCompliment(const cp::Vec3& position, int amount) {
   cp::log::Info("bonus {} at ({:.2f}, {:.2f})", amount, position.x, position.y);
 }
 
+void MainController::GiveCompliment(const std::vector<Sphere*>& /*explodedBalls*/) {
+  // The combo counter and its bonuses come with the compliments.
+}
+
 void MainController::RegisterDumps() {
   scene().debug().AddDumpSection("level", [this](nlohmann::json& dump) {
     dump["level"] = {{"number", level},
@@ -92,6 +96,9 @@ void MainController::RegisterDumps() {
                      {"completeTime", completeTime},
                      {"numBonusCompliments", numBonusCompliments}};
     dump["level"]["result"] = result_;
-    dump["report"] = {{"level", level}, {"result", result_}, {"stars", numStars}};
+    auto& report = dump["report"];
+    report["level"] = level;
+    report["result"] = result_;
+    report["stars"] = numStars;
   }, &object());
 }

@@ -11,6 +11,7 @@
 namespace cp {
 class Object;
 }
+class Sphere;
 class SphereController;
 
 class MainController : public cp::Behaviour {
@@ -55,6 +56,10 @@ class MainController : public cp::Behaviour {
   void OnComplete();
   // A bonus marker of `amount` points at a path position.
   void GiveCompliment(const cp::Vec3& position, int amount);
+  // The combo compliment after a run of balls exploded (balls in chain order).
+  void GiveCompliment(const std::vector<Sphere*>& explodedBalls);
+  // May place an item where a run of balls exploded (balls in chain order).
+  void SpawnRandomItem(const std::vector<Sphere*>& explodedBalls);
 
   static const char* Name(Status s) { return s == Status::Playing ? "Playing" : "Completed"; }
 
