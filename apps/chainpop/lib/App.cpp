@@ -1,12 +1,19 @@
 #include "chainpop/lib/App.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "chainpop/lib/PrefsCommand.h"
 #include "chainpop/lib/Runner.h"
 #include "platform/core/Log.h"
+#include "platform/os/DataDir.h"
+#include "platform/prefs/Preferences.h"
+#include "progress/CPlayerPrefs.h"
+#include "util/GameSettings.h"
 
 namespace chainpop {
 
@@ -38,12 +45,26 @@ bool ParseDumpAt(const std::string& text, RunOptions& o, std::string& error) {
   return true;
 }
 
+// The player's store for the run. A store that cannot open (a read-only or missing home, a broken
+// file) must not stop the game: it plays with values in memory and says so once.
+std::unique_ptr<cp::Preferences> OpenPlayerStore(const RunOptions& o) {
+  std::string error;
+  auto store = CPlayerPrefs::OpenStore(o.dataDir, o.assetsDir, error);
+  if (store) return store;
+  cp::log::Warn("preferences: {}; this run keeps its values in memory only", error);
+  return cp::Preferences::InMemory(error);
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "prefs") == 0) return RunPrefsCommand(argc, argv);
+
   CLI::App app{"chainpop: a ball-chain shooter", "chainpop"};
+  app.footer("Preferences tool: chainpop prefs --help");
   RunOptions o;
   o.assetsDir = CHAINPOP_ASSETS_DIR;
+  o.dataDir = cp::DefaultDataDir();
   std::string dumpAt;
   double seconds = 0.0;
   app.set_version_flag("--version", "chainpop " CHAINPOP_VERSION);
@@ -87,6 +108,13 @@ int RunApp(int argc, char** argv) {
     o.dumpAtEnd = true;
   }
   cp::log::Init(o.verbose);
+  try {
+    LoadGameSettings(GameSettingsPath(o.assetsDir));
+  } catch (const SettingsError& e) {
+    std::fprintf(stderr, "chainpop: %s\n", e.what());
+    return EXIT_BAD_INPUT;
+  }
+  const auto store = OpenPlayerStore(o);
   return RunGame(o);
 }
 
