@@ -1,7 +1,7 @@
 # Compile options every target of the project gets.
 add_library(chainpop_options INTERFACE)
 target_compile_options(chainpop_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wno-missing-field-initializers
   -ffp-contract=off)
 if(CHAINPOP_WERROR)
   target_compile_options(chainpop_options INTERFACE -Werror)
