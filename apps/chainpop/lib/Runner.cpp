@@ -6,9 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Engine.h"
@@ -58,6 +61,48 @@ content::ContentOptions ContentOptionsFor(const RunOptions& o) {
   return c;
 }
 
+// The run's sound: the device in a window (silent, with one line in the log, when it cannot open),
+// nothing headless; a recorder over either for --record-audio.
+cp::RecordingBackend* SetUpAudio(const RunOptions& o) {
+  std::unique_ptr<cp::AudioBackend> backend;
+  if (!o.headless) {
+    std::string error;
+    backend = cp::MixerBackend::Open(error);
+    if (!backend) cp::log::Warn("audio: no sound device ({}); the game runs silent", error);
+  }
+  if (!backend) backend = std::make_unique<cp::SilentBackend>();
+  cp::RecordingBackend* recorder = nullptr;
+  if (!o.recordAudioPath.empty()) {
+    auto r = std::make_unique<cp::RecordingBackend>(std::move(backend));
+    recorder = r.get();
+    backend = std::move(r);
+  }
+  cp::audio::SetBackend(std::move(backend));
+  return recorder;
+}
+
+// Takes the --screenshot picture at the end of the frame at --at, then ends the run.
+class ScreenshotTaker {
+ public:
+  explicit ScreenshotTaker(const RunOptions& o) : options_(o), at_(cp::SecondsToTicks(o.screenshotAt)) {}
+  void AtFrameEnd(cp::Engine& engine) {
+    if (done_ || engine.clock().Now() < at_) return;
+    done_ = true;
+    std::string error;
+    ok_ = WriteScreenshot(engine, options_.screenshotPath, error);
+    if (!ok_) std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+    else cp::log::Info("screenshot: {} at {:.2f} s", options_.screenshotPath, engine.clock().Time());
+    engine.scene().RequestQuit();
+  }
+  bool done() const { return done_; }
+  bool ok() const { return ok_; }
+
+ private:
+  const RunOptions& options_;
+  cp::Tick at_;
+  bool done_ = false, ok_ = false;
+};
+
 }  // namespace
 
 int RunGame(const RunOptions& options) {
@@ -90,6 +135,15 @@ int RunGame(const RunOptions& options) {
   if (script) engine.SetInputSource(script.get());
   DumpWriter dumps(options, dumpFile);
   if (dumpFile.is_open()) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
+  cp::RecordingBackend* recorder = SetUpAudio(options);
+  engine.OnFrameEnd([](cp::Engine&) { cp::audio::Backend().Advance(cp::FRAME_SECONDS); });
+  std::unique_ptr<ScreenshotTaker> screenshot;
+  if (!options.screenshotPath.empty()) {
+    screenshot = std::make_unique<ScreenshotTaker>(options);
+    engine.OnFrameEnd([&screenshot](cp::Engine& e) { screenshot->AtFrameEnd(e); });
+    // Without a window the picture has the canvas's own size.
+    if (options.headless) engine.input().SetScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
+  }
   engine.scene().LoadSceneNow(content::StartScene(contentOptions));
 
   int code = EXIT_OK;
@@ -101,6 +155,21 @@ int RunGame(const RunOptions& options) {
   } else {
     code = RunWindowed(engine, options);
   }
+  if (screenshot && code == EXIT_OK) {
+    if (!screenshot->done()) {
+      std::fprintf(stderr, "chainpop: the run ended before --at %.2f; no screenshot\n", options.screenshotAt);
+      code = 1;
+    } else if (!screenshot->ok()) {
+      code = 1;
+    }
+  }
+  if (recorder) {
+    std::string error;
+    if (!recorder->WriteWav(options.recordAudioPath, error)) {
+      std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+      if (code == EXIT_OK) code = 1;
+    }
+  }
   if (dumpFile.is_open()) dumps.AtEnd(engine);
   if (options.report) {
     nlohmann::json report = {{"level", options.level}, {"result", "running"}, {"score", 0},
@@ -110,6 +179,9 @@ int RunGame(const RunOptions& options) {
     if (dump.contains("report")) report.update(dump["report"]);
     std::printf("%s\n", report.dump().c_str());
   }
+  // The sound device closes before the rest of SDL.
+  cp::audio::SetBackend(nullptr);
+  SDL_Quit();
   return code;
 }
 

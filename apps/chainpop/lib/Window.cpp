@@ -1,12 +1,222 @@
 #include "chainpop/lib/Window.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <deque>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/scene/Engine.h"
 
 namespace chainpop {
 
-int RunWindowed(cp::Engine&, const RunOptions&) {
-  std::fprintf(stderr, "chainpop: this build has no window yet; run with --headless\n");
-  return 2;
+namespace {
+
+// Taken while the program's statics are set up, before main: the start of the process as near as
+// the program can see it.
+const auto PROCESS_START = std::chrono::steady_clock::now();
+double firstFrameMs = 0.0;
+
+bool KeyOf(SDL_Keycode code, cp::Key& key) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: key = cp::Key::Escape; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = cp::Key::Enter; return true;
+    case SDLK_SPACE: key = cp::Key::Space; return true;
+    case SDLK_LEFT: key = cp::Key::Left; return true;
+    case SDLK_RIGHT: key = cp::Key::Right; return true;
+    case SDLK_UP: key = cp::Key::Up; return true;
+    case SDLK_DOWN: key = cp::Key::Down; return true;
+    default: return false;
+  }
+}
+
+// Window events queued between frames and fed to the input at the start of the next frame. A
+// press and a release are never fed in the same frame, so a quick click is seen as a press in one
+// frame and a release in the next, as on a phone.
+class WindowInput : public cp::InputSource {
+ public:
+  WindowInput(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+
+  // Reads the window's events; false when the window was closed.
+  bool Pump() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) queue_.push_back({Ev::Down, ToPixels(e.button.x, e.button.y), {}});
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) queue_.push_back({Ev::Up, ToPixels(e.button.x, e.button.y), {}});
+          break;
+        case SDL_MOUSEMOTION: queue_.push_back({Ev::Move, ToPixels(e.motion.x, e.motion.y), {}}); break;
+        case SDL_KEYDOWN: {
+          cp::Key key;
+          if (!e.key.repeat && KeyOf(e.key.keysym.sym, key)) queue_.push_back({Ev::Key, {}, key});
+          break;
+        }
+        default: break;
+      }
+    }
+    return open;
+  }
+
+  void Sample(cp::Input& input, const cp::Scene&) override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    input.SetScreenSize(w, h);
+    bool pressed = false;
+    while (!queue_.empty()) {
+      const Queued q = queue_.front();
+      if (q.kind == Ev::Up && pressed) break;  // the release waits for the next frame
+      queue_.pop_front();
+      switch (q.kind) {
+        case Ev::Down:
+          input.PointerDown(q.at);
+          pressed = true;
+          break;
+        case Ev::Up:
+          input.PointerMove(q.at);
+          input.PointerUp();
+          break;
+        case Ev::Move: input.PointerMove(q.at); break;
+        case Ev::Key: input.KeyDown(q.key); break;
+      }
+    }
+  }
+
+ private:
+  enum class Ev { Down, Up, Move, Key };
+  struct Queued {
+    Ev kind;
+    cp::Vec2 at;
+    cp::Key key;
+  };
+  // Window coordinates to renderer pixels (they differ on high-density screens).
+  cp::Vec2 ToPixels(int x, int y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return {static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(ww > 0 ? ww : 1),
+            static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(wh > 0 ? wh : 1)};
+  }
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::deque<Queued> queue_;
+};
+
+// Notes the first frame that reaches the screen.
+class PresentingRenderer : public cp::SceneRenderer {
+ public:
+  using cp::SceneRenderer::SceneRenderer;
+  void Draw(cp::Scene& scene) override {
+    cp::SceneRenderer::Draw(scene);
+    if (firstFrameMs == 0.0 && !skipping()) {
+      firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
+      cp::log::Info("window: first frame shown {:.0f} ms after start", firstFrameMs);
+    }
+  }
+  bool skipping() const { return skip_; }
+  void Skip(bool s) {
+    skip_ = s;
+    SetSkip(s);
+  }
+
+ private:
+  bool skip_ = false;
+};
+
+}  // namespace
+
+double FirstFrameMilliseconds() { return firstFrameMs; }
+
+bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error) {
+  const int w = engine.input().screenWidth(), h = engine.input().screenHeight();
+  auto device = cp::OffscreenDevice::Create(w, h);
+  if (!device) {
+    error = std::string("cannot make the offscreen picture: ") + SDL_GetError();
+    return false;
+  }
+  cp::SceneRenderer renderer(*device);
+  renderer.Render(engine.scene());
+  return device->SavePng(path, error);
+}
+
+int RunWindowed(cp::Engine& engine, const RunOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    cp::log::Error("window: cannot start the video system: {}", SDL_GetError());
+    std::fprintf(stderr, "chainpop: cannot open a window (%s); run with --headless\n", SDL_GetError());
+    return 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("chainpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
+                                        WINDOW_HEIGHT, flags);
+  if (!window) {
+    std::fprintf(stderr, "chainpop: cannot open a window (%s); run with --headless\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  int code = 0;
+  {
+    std::unique_ptr<cp::RenderDevice> device = cp::RenderDevice::ForWindow(window, true);
+    if (!device) {
+      std::fprintf(stderr, "chainpop: cannot draw into the window (%s)\n", SDL_GetError());
+      code = 1;
+    } else {
+      WindowInput input(window, device->sdl());
+      PresentingRenderer renderer(*device);
+      engine.SetInputSource(&input);
+      engine.SetDrawer(&renderer);
+      const cp::Tick last = options.seconds ? cp::SecondsToTicks(*options.seconds) : -1;
+
+      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+      Uint64 previous = SDL_GetPerformanceCounter();
+      double owed = cp::FRAME_SECONDS;  // the first frame runs at once
+      while (true) {
+        if (!input.Pump()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed += static_cast<double>(now - previous) / frequency;
+        previous = now;
+        int due = static_cast<int>(owed / cp::FRAME_SECONDS);
+        if (due > MAX_CATCH_UP_FRAMES) {
+          // A stall (a dragged window, a slow machine): let the lost time go.
+          due = MAX_CATCH_UP_FRAMES;
+          owed = due * cp::FRAME_SECONDS;
+        }
+        if (due == 0) {
+          // Early: wait for the next frame's moment (vsync usually does this in Present).
+          const double wait = (cp::FRAME_SECONDS - owed) * 1000.0;
+          if (wait > 1.5) SDL_Delay(static_cast<Uint32>(wait - 1.0));
+          continue;
+        }
+        bool stop = false;
+        for (int i = 0; i < due && !stop; ++i) {
+          renderer.Skip(i + 1 < due);  // only the last of the catch-up frames is drawn
+          engine.Step();
+          owed -= cp::FRAME_SECONDS;
+          stop = engine.scene().quitRequested() || (last >= 0 && engine.clock().Now() >= last);
+        }
+        if (stop) break;
+      }
+      engine.SetDrawer(nullptr);
+      engine.SetInputSource(nullptr);
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return code;
 }
 
 }  // namespace chainpop

@@ -1,6 +1,10 @@
 #pragma once
-// The windowed front end: opens a window, feeds its events as input, draws each frame and paces
-// the frames at 60 a second of real time.
+// The windowed front end: opens a portrait window (540 × 960, resizable, or the whole screen),
+// feeds its events as input (the mouse is the finger, Escape is the back key), draws each frame
+// with vsync and paces the frames at 60 a second of real time, catching up a few frames at most
+// after a stall. Closing the window ends the run cleanly.
+#include <string>
+
 #include "chainpop/lib/Options.h"
 
 namespace cp {
@@ -9,8 +13,25 @@ class Engine;
 
 namespace chainpop {
 
+inline constexpr int WINDOW_WIDTH = 540;
+inline constexpr int WINDOW_HEIGHT = 960;
+// After a stall the loop runs at most this many frames at once and lets the rest of the time go.
+inline constexpr int MAX_CATCH_UP_FRAMES = 4;
+
 // Runs frames until the window closes, the game quits or the time limit passes. Returns the exit
 // code.
 int RunWindowed(cp::Engine& engine, const RunOptions& options);
+
+// Milliseconds from the start of the process to the first frame shown in the window (0 before).
+double FirstFrameMilliseconds();
+
+// Size of the picture that --screenshot writes when no window sets it (the canvas's virtual
+// pixels on a 9:16 screen).
+inline constexpr int SCREENSHOT_WIDTH = 720;
+inline constexpr int SCREENSHOT_HEIGHT = 1280;
+
+// Draws the engine's current frame with SDL's software renderer into memory, at the input's
+// screen size, and writes it as a PNG. Needs no display. False with the reason in `error`.
+bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error);
 
 }  // namespace chainpop
