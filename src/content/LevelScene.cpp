@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/AudioObjects.h"
 #include "content/ChainLooks.h"
 #include "content/ChainTemplates.h"
 #include "content/levels/LevelFile.h"
@@ -13,8 +14,10 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "shell/Music.h"
 #include "shell/Sound.h"
 #include "shooter/BallShooter.h"
+#include "util/Timer.h"
 
 namespace content {
 
@@ -51,11 +54,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   LevelFile& level = *load.level;
   RegisterLevelTemplates(s, level, "Level_" + std::to_string(number));
 
-  if (!Sound::instance) {
-    cp::Object& sound = s.CreateObject("Sound");
-    sound.DontDestroyOnLoad();
-    sound.Add<Sound>();
-  }
+  EnsureAudio(s);
   auto& registry = s.CreateObject("MonoUtils").Add<MonoUtils>();
   registry.applyMaterial = [](cp::Object& target, const std::string& material) { ApplyBallMaterial(target, material); };
   registry.applyPicture = [](cp::Object& target, const std::string& picture) { ApplyPicture(target, picture); };
@@ -72,6 +71,10 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   main.sphereControllersObject = &holder;
   main.attacks = level.attacks;
   main.level = number;
+  // One of the three level tracks, a second into the level.
+  Timer::Schedule(main, 1.0, [&main] {
+    if (Music::instance) Music::instance->Play(static_cast<Music::Type>(main.scene().random().Range(2, 5)));
+  });
 }
 
 }  // namespace

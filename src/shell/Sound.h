@@ -1,10 +1,18 @@
 #pragma once
-// Short sound effects. Every gameplay effect is named by a member of Sound::Others. Until the audio
-// back end is wired in, an effect is only logged and counted.
+// Short sound effects and button clicks, all on one audio source of the persistent object. Every
+// gameplay effect is named by a member of Sound::Others and played at volume 0.5. The player's
+// switch "sound_enabled" mutes the source, which silences effects and clicks alike, including
+// one-shots already sounding.
 #include <array>
 #include <cstddef>
+#include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Behaviour.h"
+
+namespace cp {
+class AudioSource;
+}
 
 class Sound : public cp::Behaviour {
  public:
@@ -45,24 +53,43 @@ class Sound : public cp::Behaviour {
     booster = 31,
   };
   static constexpr std::size_t OTHERS_COUNT = 32;
+  static constexpr const char* PREF_KEY = "sound_enabled";
 
   static Sound* instance;
 
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
+  // The source every effect and click plays on (found on the object, or added at creation).
+  cp::AudioSource* audioSource = nullptr;
+  // Indexed by Button and by Others; an empty slot plays nothing.
+  std::vector<cp::ClipRef> buttonClips;
+  std::vector<cp::ClipRef> otherClips;
 
-  // Plays one effect once at the given volume.
+  // A scene torn down with the engine runs no OnDestroy: forget the instance here too.
+  ~Sound() override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // The player's switch (on when never set).
+  static bool IsEnabled();
+  static bool IsMuted() { return !IsEnabled(); }
+  // Stores the switch and mutes or unmutes the source.
+  void SetEnabled(bool enabled);
+
+  // Sets the source's volume, then plays the effect once on it. The switch is not tested here:
+  // a muted source is silent.
   void Play(Others effect, float volume);
+  // Plays a click once at the source's current volume.
+  void PlayButton(Button type = Button::Default);
 
-  // How often each effect was asked for (the headless runner and tests read it).
+  // How often each effect and the clicks were asked for (the headless runner and tests read it).
   int playCount(Others effect) const { return counts_[static_cast<std::size_t>(effect)]; }
+  int buttonCount() const { return buttonCount_; }
   float lastVolume() const { return lastVolume_; }
 
   static const char* Name(Others effect);
 
  private:
   std::array<int, OTHERS_COUNT> counts_{};
+  int buttonCount_ = 0;
   float lastVolume_ = 0.0f;
 };

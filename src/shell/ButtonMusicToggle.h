@@ -1,0 +1,10 @@
+#pragma once
+// The music switch as a two-state button: it shows the stored switch before its first frame
+// and flips it on click.
+#include "shell/MyButton.h"
+
+class ButtonMusicToggle : public TButton {
+ public:
+  void Start() override;
+  void OnButtonClick() override;
+};
