@@ -157,6 +157,19 @@ class Sphere : public cp::Behaviour {
   void OnRemove();
   void Explode();
 
+  // --- matching (chain/Matching.cpp) ---
+  // The linked run of this ball's colour (or of balls marked to explode), front to back.
+  std::vector<Sphere*> GetTheSames();
+  // The longest run a multicolour ball makes with its neighbours, or none.
+  std::optional<std::vector<Sphere*>> GetTheSamesOfMultiColor();
+  // Up to `radius` linked balls in front, this ball, up to `radius` behind (stones end the walk).
+  std::vector<Sphere*> GetAroundSpheres(int radius);
+  void BreakIce();
+
+  // --- contacts (chain/SphereContacts.cpp) ---
+  void OnTriggerEnter(cp::Object& other) override;
+  void OnTriggerExit(cp::Object& other) override;
+
   // --- engine hooks ---
   void Start() override;
   void Update() override;

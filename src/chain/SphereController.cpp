@@ -492,10 +492,6 @@ cp::Routine SphereController::GiveBonus(std::vector<cp::Vec3> positions) {
   }
 }
 
-void SphereController::OnListSpheresChanged(Sphere& /*ball*/, int /*minimum*/) {
-  // Runs of one colour are found and exploded here once shot impact and matching are in.
-}
-
 // --- boosters ---
 
 void SphereController::ScheduleOnLevel(double delay, std::function<void()> task) {

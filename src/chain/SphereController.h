@@ -85,8 +85,19 @@ class SphereController : public cp::Behaviour {
   // Takes a ball that went some other way than MyDestroy off every list, without completion.
   void Unlist(Sphere& ball);
 
-  // A match test around a ball that has just joined or rejoined; matching arrives with shot impact.
+  // --- matching and gaps (chain/Matching.cpp) ---
+  // A match test around a ball that has just joined or rejoined: explodes a run of `minimum` or
+  // more, pays pusher bonuses and closes the gaps.
   void OnListSpheresChanged(Sphere& ball, int minimum);
+  // Stops or rolls back every section that has a gap behind it.
+  void ArrangeSpheres(bool isExploding);
+  void Reverse(Sphere& ball, bool isExploding);
+  void Stop(Sphere& ball);
+  void DoReverse(Sphere& ball);
+  void RevealHiddenSphere(Sphere* ball);
+  void BreakIceSphere(Sphere* ball);
+  void OnBombTouchSphere(Sphere& ball);
+  void OnFireTouchSphere(Sphere& ball);
 
   // The waypoints of this path (empty without paths) and their segment tables (none without).
   const std::vector<cp::Vec3>& waypoints() const;

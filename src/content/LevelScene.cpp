@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AudioObjects.h"
+#include "chain/Bound.h"
 #include "content/ChainLooks.h"
+#include "content/art/Art.h"
 #include "content/ChainTemplates.h"
 #include "content/levels/LevelFile.h"
 #include "level/MainController.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "progress/GetCanonData.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
 #include "shooter/BallShooter.h"
@@ -59,10 +62,9 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   registry.applyMaterial = [](cp::Object& target, const std::string& material) { ApplyBallMaterial(target, material); };
   registry.applyPicture = [](cp::Object& target, const std::string& picture) { ApplyPicture(target, picture); };
 
-  cp::Object& cannon = s.CreateObject("Cannon");
-  cannon.SetTag("Cannon");
-  cannon.SetPosition(DEFAULT_CANNON);
-  s.CreateObject("BallShooter", &cannon).Add<BallShooter>();
+  cp::Object& cannon = BallShooter::BuildCannon(s, DEFAULT_CANNON, art::CannonSkeleton());
+  cannon.Add<cp::SpriteRenderer>(art::Cannon(GetCanonData::i));
+  s.CreateObject("Bound").Add<Bound>();
 
   s.CreateObject("ScoreNumber").Add<ScoreNumber>();
 

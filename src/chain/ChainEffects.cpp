@@ -1,0 +1,36 @@
+#include "chain/ChainEffects.h"
+
+#include "chain/Sphere.h"
+#include "level/MonoUtils.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+void FollowTarget::LateUpdate() {
+  if (cp::Object* t = target.get()) object().SetPosition(t->position() + offset);
+}
+
+namespace chainfx {
+
+cp::Object* AtPoint(const std::string& name, const cp::Vec3& position, double lifetime) {
+  MonoUtils* mu = MonoUtils::instance;
+  if (!mu) return nullptr;
+  cp::Object* fx = mu->Create(name, position);
+  if (fx && lifetime > 0.0) fx->scene().Destroy(*fx, lifetime);
+  return fx;
+}
+
+cp::Object* At(const std::string& name, const Sphere& ball, double lifetime, bool follow) {
+  cp::Object* fx = AtPoint(name, ball.position() - FORWARD, lifetime);
+  if (fx && follow) {
+    auto& f = fx->Add<FollowTarget>();
+    f.target = &ball.object();
+    f.offset = -FORWARD;
+  }
+  return fx;
+}
+
+void Play(Sound::Others effect) {
+  if (Sound::instance) Sound::instance->Play(effect, 0.5f);
+}
+
+}  // namespace chainfx
