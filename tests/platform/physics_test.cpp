@@ -32,8 +32,8 @@ Object& Ball(Engine& e, std::vector<std::string>& log, const std::string& name, 
 }
 
 TEST(Contacts, EnterAndExitReachBothObjectsInCreationOrder) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   Object& a = Ball(engine, log, "a", 0.0f);
   Object& b = Ball(engine, log, "b", 2.0f);
   engine.Step();
@@ -50,8 +50,8 @@ TEST(Contacts, EnterAndExitReachBothObjectsInCreationOrder) {
 }
 
 TEST(Contacts, ExitsComeBeforeEntersAndPairsInVolumeOrder) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   Object& a = Ball(engine, log, "a", 0.0f);
   Ball(engine, log, "b", 0.3f);
   Object& c = Ball(engine, log, "c", 5.0f);
@@ -65,8 +65,8 @@ TEST(Contacts, ExitsComeBeforeEntersAndPairsInVolumeOrder) {
 
 TEST(Contacts, SwitchingOffOrDeactivatingEndsTheContactForBoth) {
   for (bool deactivate : {false, true}) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
     Engine engine;
-    std::vector<std::string> log;
     Object& a = Ball(engine, log, "a", 0.0f);
     Ball(engine, log, "b", 0.3f);
     engine.Step();
@@ -83,8 +83,8 @@ TEST(Contacts, SwitchingOffOrDeactivatingEndsTheContactForBoth) {
 }
 
 TEST(Contacts, AContactWithADestroyedObjectEndsSilently) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   Object& a = Ball(engine, log, "a", 0.0f);
   Object& b = Ball(engine, log, "b", 0.3f);
   engine.Step();
@@ -104,8 +104,8 @@ TEST(Contacts, AContactWithADestroyedObjectEndsSilently) {
 }
 
 TEST(Contacts, BoxesAndSpheresTouch) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   Object& box = engine.scene().CreateObject("box");
   TriggerVolume::AddBox(box, {1.0f, 1.0f, 1.0f});
   box.Add<Listener>(log);
@@ -122,8 +122,8 @@ TEST(Contacts, BoxesAndSpheresTouch) {
 namespace {
 
 TEST(Contacts, StrayVolumesFarAwayDoNotDisturbThePass) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   cp::Engine engine;
-  std::vector<std::string> log;
   Ball(engine, log, "a", 0.0f);
   Ball(engine, log, "b", 0.4f);
   Ball(engine, log, "far", 1.0e7f);

@@ -27,8 +27,8 @@ struct Recorder : cp::Behaviour {
 };
 
 TEST(Scene, HooksRunInFrameOrderAndCreationOrder) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   engine.scene().CreateObject("a").Add<Recorder>(log, "a");
   engine.scene().CreateObject("b").Add<Recorder>(log, "b");
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
@@ -39,8 +39,8 @@ TEST(Scene, HooksRunInFrameOrderAndCreationOrder) {
 }
 
 TEST(Scene, TemplateHooksWaitUntilTheWholeObjectIsBuilt) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   int childrenSeenInAwake = -1;
   struct Probe : cp::Behaviour {
     int* seen;
@@ -84,8 +84,8 @@ TEST(Scene, WorldTransformsFollowParentsAndReparentingKeepsWorldPosition) {
 }
 
 TEST(Scene, DestroyedObjectsReadAsGoneAtOnceAndAreFreedAtFrameEnd) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   Object& parent = engine.scene().CreateObject("parent");
   Object& child = engine.scene().CreateObject("child", &parent);
   auto& rec = child.Add<Recorder>(log, "child");
@@ -104,6 +104,22 @@ TEST(Scene, DestroyedObjectsReadAsGoneAtOnceAndAreFreedAtFrameEnd) {
   EXPECT_EQ(engine.scene().objects().size(), 0u);
 }
 
+// A singleton that forgets itself in OnDestroy must be forgotten when its whole engine goes away,
+// or the next engine (the next test, the next run) would reach into freed memory.
+TEST(Scene, ObjectsAliveWhenTheSceneEndsHearTheirDestroyHooks) {
+  std::vector<std::string> log;
+  {
+    Engine engine;
+    engine.scene().CreateObject("a").Add<Recorder>(log, "a");
+    engine.scene().CreateObject("destroyed-before").Add<Recorder>(log, "b");
+    engine.Step();
+    log.clear();
+    engine.scene().Destroy(*engine.scene().Find("destroyed-before"));
+    log.clear();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
 TEST(Scene, DelayedDestroyHappensInTheFrameItIsDue) {
   Engine engine;
   engine.Step();
@@ -117,8 +133,8 @@ TEST(Scene, DelayedDestroyHappensInTheFrameItIsDue) {
 }
 
 TEST(Scene, InactiveObjectsSkipUpdatesAndWakeWhenActivated) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  std::vector<std::string> log;
   Object& o = engine.scene().CreateObject("o");
   o.SetActive(false);
   o.Add<Recorder>(log, "r");

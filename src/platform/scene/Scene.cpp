@@ -29,11 +29,25 @@ Scene::Scene(Clock& clock, Random& random, Input& input)
       debug_(std::make_unique<DebugHooks>()) {}
 
 Scene::~Scene() {
-  // Routine frames may hold references into objects: drop them first.
+  // Every object still alive is destroyed with the scene and hears about it, exactly as with
+  // Destroy(): singletons clear their instance pointers, so nothing outlives the scene pointing
+  // into it. Everything reads as gone before the first hook runs.
+  std::vector<Object*> alive;
+  for (auto& o : objects_)
+    if (!o->destroyed()) alive.push_back(o.get());
+  for (Object* o : alive) o->MarkDestroyed();
+  for (Object* o : alive)
+    o->ForEachBehaviour([](Behaviour& b) {
+      if (b.enabledState_) {
+        b.enabledState_ = false;
+        b.OnDisable();
+      }
+      if (b.awoken_) b.OnDestroy();
+    });
+  // Routine frames may hold references into objects: drop them before the objects.
   routines_.reset();
   tweens_.reset();
   contacts_.reset();
-  for (auto& o : objects_) o->MarkDestroyed();
   objects_.clear();
 }
 
