@@ -5,6 +5,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/EventSystem.h"
 
 int CUtils::ChooseRandomWithProbs(cp::Random& random, const std::vector<float>& probs) {
   if (probs.empty()) return -1;
@@ -33,3 +34,5 @@ bool CUtils::IsOutOfScreen(const cp::Scene& scene, const cp::Vec3& pos, float pa
 }
 
 std::vector<cp::Object*> CUtils::GetChildren(const cp::Object& parent) { return parent.children(); }
+
+bool CUtils::IsPointerOverUIObject(const cp::Scene& scene) { return cp::ui::IsPointerOverAny(scene); }

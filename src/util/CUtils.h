@@ -33,6 +33,10 @@ class CUtils {
   // Outside the visible world area (the camera's half extents) by more than `padding`.
   static bool IsOutOfScreen(const cp::Scene& scene, const cp::Vec3& pos, float padding = 0.0f);
 
+  // Whether the pointer is over any interface element that takes the pointer (a raycast of the
+  // interface at the pointer's position hits something): the board ignores such touches.
+  static bool IsPointerOverUIObject(const cp::Scene& scene);
+
   // The direct children of an object, in order.
   static std::vector<cp::Object*> GetChildren(const cp::Object& parent);
 };

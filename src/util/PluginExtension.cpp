@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/Object.h"
+#include "platform/ui/Graphic.h"
 
 using cp::Object;
 using cp::Vec3;
@@ -77,3 +78,5 @@ float PluginExtension::Delta(cp::Random& random, float number, float delta) {
 float PluginExtension::DeltaPercent(cp::Random& random, float number, float percent) {
   return number + random.Range(-number * percent, number * percent);
 }
+
+void PluginExtension::SetColorAlpha(cp::ui::Graphic& image, float a) { image.color.a = a; }

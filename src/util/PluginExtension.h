@@ -7,7 +7,10 @@
 
 namespace cp {
 class Object;
+namespace ui {
+class Graphic;
 }
+}  // namespace cp
 
 class PluginExtension {
  public:
@@ -26,6 +29,8 @@ class PluginExtension {
   static void SetLocalScaleX(cp::Object& o, float x);
   static void SetLocalScaleY(cp::Object& o, float y);
   static void SetLocalScaleZ(cp::Object& o, float z);
+  // Replaces the alpha of an interface image's (or text's) colour.
+  static void SetColorAlpha(cp::ui::Graphic& image, float a);
   // Turns about z to atan2(dy, dx) + angle − 90 degrees, (dx, dy) = target − position: the
   // object's up axis then points at the target.
   static void LookAt2D(cp::Object& o, const cp::Vec3& target, float angle = 0.0f);

@@ -1,0 +1,124 @@
+// Audio sources in game time, the recorder's mix and WAV file, and the device back end opening
+// (or failing to open) through SDL2_mixer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+
+// A clip of `seconds` holding one value on both channels.
+cp::ClipRef Constant(double seconds, std::int16_t value) {
+  const auto frames = static_cast<std::size_t>(seconds * cp::AudioClip::SAMPLE_RATE);
+  return cp::AudioClip::FromSamples("constant", cp::AudioClip::Samples(frames * 2, value));
+}
+
+// Records everything the engine's sources play, one frame of sound per engine frame.
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto r = std::make_unique<cp::RecordingBackend>(std::make_unique<cp::SilentBackend>());
+    recorder = r.get();
+    cp::audio::SetBackend(std::move(r));
+    engine.OnFrameEnd([](cp::Engine&) { cp::audio::Backend().Advance(cp::FRAME_SECONDS); });
+    source = &engine.scene().CreateObject("Speaker").Add<cp::AudioSource>();
+  }
+  void TearDown() override { cp::audio::SetBackend(nullptr); }
+  // The left sample at game time t.
+  std::int16_t At(double t) const {
+    return recorder->recorded()[2 * static_cast<std::size_t>(t * cp::AudioClip::SAMPLE_RATE)];
+  }
+
+  cp::Engine engine;
+  cp::RecordingBackend* recorder = nullptr;
+  cp::AudioSource* source = nullptr;
+};
+
+TEST_F(AudioTest, OneShotsMixAtTheirVolumeAndEndInGameTime) {
+  engine.Step();  // frame 0 at time 0: sound starts counting after it
+  source->SetVolume(0.5f);
+  source->PlayOneShot(Constant(0.1, 8000));
+  source->PlayOneShot(Constant(0.05, 4000), 0.5f);
+  EXPECT_EQ(source->activeOneShots(), 2);
+  for (int i = 0; i < 4; ++i) engine.Step();  // 1/15 s
+  EXPECT_EQ(source->activeOneShots(), 1);
+  for (int i = 0; i < 8; ++i) engine.Step();  // 0.2 s
+  EXPECT_EQ(source->activeOneShots(), 0);
+  // Frame n mixes the sound of [n/60, (n+1)/60): 13 frames so far.
+  ASSERT_EQ(recorder->recorded().size(), static_cast<std::size_t>(13.0 / 60.0 * cp::AudioClip::SAMPLE_RATE) * 2);
+  EXPECT_EQ(At(0.01), 4000 + 1000);  // 8000 × 0.5 and 4000 × 0.5 × 0.5
+  EXPECT_EQ(At(0.07), 4000);
+  EXPECT_EQ(At(0.15), 0);
+}
+
+TEST_F(AudioTest, LoopingMainClipPlaysOnAndMuteSilencesIt) {
+  source->clip = Constant(0.05, 1000);
+  source->loop = true;
+  source->Play();
+  for (int i = 0; i < 12; ++i) engine.Step();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(At(0.17), 1000);  // well past the clip's length
+  source->SetMute(true);
+  for (int i = 0; i < 6; ++i) engine.Step();
+  EXPECT_TRUE(source->isPlaying());  // muted is still playing
+  EXPECT_EQ(At(0.25), 0);
+  source->SetMute(false);
+  source->loop = false;
+  source->Play();  // restarts, once this time
+  const double started = engine.scene().time();
+  for (int i = 0; i < 6; ++i) engine.Step();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(At(started + 0.02), 1000);
+  EXPECT_EQ(At(started + 0.08), 0);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, RecordingIsWrittenAsAStereoWav) {
+  source->PlayOneShot(Constant(0.05, 1234));
+  for (int i = 0; i < 6; ++i) engine.Step();
+  const std::string path = testing::TempDir() + "/audio_test.wav";
+  std::string error;
+  ASSERT_TRUE(recorder->WriteWav(path, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 44 + recorder->recorded().size() * 2);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[22]), 2);  // channels
+  EXPECT_EQ(bytes.substr(36, 4), "data");
+  const auto first = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[44]) | (static_cast<unsigned char>(bytes[45]) << 8));
+  EXPECT_EQ(first, 1234);
+  EXPECT_FALSE(recorder->WriteWav("/nonexistent-folder/a.wav", error));
+  EXPECT_NE(error.find("/nonexistent-folder/a.wav"), std::string::npos);
+}
+
+TEST(MixerBackend, OpensOnADeviceAndSaysWhyWhenThereIsNone) {
+  const char* saved = std::getenv("SDL_AUDIODRIVER");
+  const std::string previous = saved ? saved : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::string error;
+  EXPECT_EQ(cp::MixerBackend::Open(error), nullptr);
+  EXPECT_FALSE(error.empty());
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  error.clear();
+  auto mixer = cp::MixerBackend::Open(error);
+  if (saved) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  ASSERT_NE(mixer, nullptr) << error;
+  const cp::VoiceId v = mixer->Play(Constant(0.2, 500), 0.5f, false);
+  EXPECT_NE(v, 0u);
+  mixer->SetVolume(v, 0.1f);
+  mixer->Stop(v);
+  EXPECT_EQ(mixer->Play(nullptr, 1.0f, false), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Drawing a small fixed scene offscreen with SDL's software renderer and reading pixels back.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+namespace {
+
+using cp::Color;
+using cp::Vec3;
+
+constexpr int W = 200, H = 200;  // one world unit = 100 pixels with the camera below
+
+std::shared_ptr<cp::Image> Solid(int w, int h, std::uint32_t rgba) {
+  auto img = std::make_shared<cp::Image>(w, h, "solid");
+  const Color c = Color::Hex(rgba);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img->at(x, y) = cp::Image::Pack(Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a));
+  return img;
+}
+
+// Left half red, right half blue: shows which way a picture was turned.
+std::shared_ptr<cp::Image> Halves(int size) {
+  auto img = std::make_shared<cp::Image>(size, size, "halves");
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) img->at(x, y) = x < size / 2 ? cp::Image::Pack(255, 0, 0, 255) : cp::Image::Pack(0, 0, 255, 255);
+  return img;
+}
+
+// A disc of one colour with a clear outside.
+std::shared_ptr<cp::Image> Disc(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  auto img = std::make_shared<cp::Image>(size, size, "disc");
+  const float half = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+      img->at(x, y) = dx * dx + dy * dy <= half * half ? cp::Image::Pack(r, g, b, 255) : cp::Image::Pack(0, 0, 0, 0);
+    }
+  return img;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    device = cp::OffscreenDevice::Create(W, H);
+    ASSERT_TRUE(device);
+    engine.input().SetScreenSize(W, H);
+    cp::Object& cam = engine.scene().CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    auto& camera = cam.Add<cp::Camera>();
+    camera.FitWidth(1.0f);
+    camera.background = Color::Hex(0x000000FF);
+  }
+  void Draw() {
+    engine.Step();
+    cp::SceneRenderer renderer(*device);
+    renderer.Render(engine.scene());
+  }
+  // World point to pixel (y down), the way the camera above maps it.
+  static int Px(float x) { return static_cast<int>(x * 100.0f + 100.0f); }
+  static int Py(float y) { return static_cast<int>(100.0f - y * 100.0f); }
+  std::uint32_t At(float x, float y) const { return device->PixelAt(Px(x), Py(y)); }
+
+  cp::Engine engine;
+  std::unique_ptr<cp::OffscreenDevice> device;
+};
+
+std::uint8_t R(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 24); }
+std::uint8_t G(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 16); }
+std::uint8_t B(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 8); }
+
+TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThemAndNearerOnesCover) {
+  // A green square 0.4 wide at (-0.5, 0.5); a red one at the centre, with a blue one in front of
+  // it (lower z) that covers its right part.
+  auto& s = engine.scene();
+  cp::Object& green = s.CreateObject("green");
+  green.SetPosition({-0.5f, 0.5f, 0.0f});
+  green.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(40, 40, 0x00FF00FF), 100.0f));
+  cp::Object& red = s.CreateObject("red");
+  red.SetPosition({0.0f, 0.0f, 1.0f});
+  red.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(40, 40, 0xFF0000FF), 100.0f));
+  cp::Object& blue = s.CreateObject("blue");
+  blue.SetPosition({0.15f, 0.0f, 0.0f});
+  blue.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(20, 40, 0x0000FFFF), 100.0f));
+  // A half-transparent white square over the background at the bottom right.
+  cp::Object& glass = s.CreateObject("glass");
+  glass.SetPosition({0.5f, -0.5f, 0.0f});
+  glass.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(20, 20, 0xFFFFFFFF), 100.0f)).color = Color::White().WithAlpha(0.5f);
+  Draw();
+
+  EXPECT_EQ(At(-0.5f, 0.5f), 0x00FF00FFu);
+  EXPECT_EQ(At(-0.75f, 0.5f), 0x000000FFu);  // just outside the green square
+  EXPECT_EQ(At(-0.1f, 0.0f), 0xFF0000FFu);
+  EXPECT_EQ(At(0.15f, 0.0f), 0x0000FFFFu);  // the nearer blue one is on top
+  EXPECT_EQ(At(0.0f, -0.5f), 0x000000FFu);
+  const std::uint32_t g = At(0.5f, -0.5f);
+  EXPECT_NEAR(R(g), 128, 3);
+  EXPECT_NEAR(G(g), 128, 3);
+}
+
+TEST_F(RenderTest, TurnedSpriteShowsItsLeftHalfBelow) {
+  cp::Object& o = engine.scene().CreateObject("halves");
+  o.Add<cp::SpriteRenderer>(cp::Sprite::Of(Halves(60), 100.0f));
+  o.SetAngleZ(90.0f);  // counter-clockwise: the left half turns downwards
+  Draw();
+  EXPECT_EQ(R(At(0.0f, -0.2f)), 255);
+  EXPECT_EQ(B(At(0.0f, 0.2f)), 255);
+  EXPECT_EQ(At(0.2f, 0.0f) & 0xFFFFFF00u, At(-0.2f, 0.0f) & 0xFFFFFF00u);  // the seam runs across now
+}
+
+TEST_F(RenderTest, RolledBallShowsItsMarksWhereThePolesFaceTheCamera) {
+  cp::Material m;
+  m.name = "test ball";
+  m.body = cp::Sprite::Of(Disc(64, 0x20, 0x80, 0xFF), 100.0f);
+  m.mark = cp::Sprite::Of(Disc(16, 255, 255, 255), 100.0f);
+  m.markTint = Color::Hex(0xFF0000FF);
+  m.markSize = 0.3f;
+  cp::Object& ball = engine.scene().CreateObject("ball");
+  ball.SetPosition({-0.4f, 0.3f, 0.0f});
+  auto& mesh = ball.Add<cp::MeshRenderer>(m);
+  mesh.radius = 0.3f;
+  // Rolled 45° about y: the pole that faced the camera moved left, the +x pole came round on the
+  // right, each at 0.707 × 0.93 of the radius from the centre.
+  ball.SetRotation(glm::angleAxis(45.0f * cp::DEG2RAD, Vec3(0, 1, 0)));
+  Draw();
+  const float off = 0.3f * 0.93f * 0.7071f;
+  const std::uint32_t centre = At(-0.4f, 0.3f), left = At(-0.4f - off, 0.3f), right = At(-0.4f + off, 0.3f);
+  EXPECT_EQ(B(centre), 255);  // the body's colour between the marks
+  EXPECT_EQ(R(centre), 0x20);
+  EXPECT_GT(R(left), 200);  // marks are red over the blue body
+  EXPECT_LT(B(left), 60);
+  EXPECT_GT(R(right), 200);
+  EXPECT_EQ(At(-0.4f, 0.3f + 0.36f), 0x000000FFu);  // outside the ball
+  EXPECT_EQ(At(0.4f, 0.3f), 0x000000FFu);           // and nowhere else
+}
+
+TEST_F(RenderTest, FramesBatchQuadsOfOnePictureIntoOneCall) {
+  const auto img = Solid(8, 8, 0xFFFFFFFF);
+  for (int i = 0; i < 20; ++i) {
+    cp::Object& o = engine.scene().CreateObject("q");
+    o.SetPosition({-0.9f + 0.09f * static_cast<float>(i), 0.0f, 0.0f});
+    o.SetAngleZ(static_cast<float>(i) * 17.0f);
+    o.Add<cp::SpriteRenderer>(cp::Sprite::Of(img, 100.0f));
+  }
+  Draw();
+  cp::DrawList list;
+  cp::SceneRenderer::BuildFrame(engine.scene(), W, H, list);
+  EXPECT_EQ(list.quadCount(), 20u);
+  EXPECT_EQ(list.batches().size(), 1u);
+}
+
+TEST_F(RenderTest, InterfaceTextIsDrawnInItsRectangleOnTopOfTheWorld) {
+  if (!cp::text::Available(cp::FontStyle::Bold)) GTEST_SKIP() << "no DejaVu fonts on this machine";
+  cp::Object& world = engine.scene().CreateObject("world");
+  world.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(200, 200, 0x0000FFFF), 100.0f));
+  cp::Object& canvas = engine.scene().CreateObject("Canvas");
+  canvas.Add<cp::ui::Canvas>().referenceWidth = 200.0f;
+  cp::Object& label = engine.scene().CreateObject("Label", &canvas);
+  label.Add<cp::ui::RectTransform>(cp::Vec2(0.5f, 0.75f), cp::Vec2(0.0f), cp::Vec2(180.0f, 40.0f));
+  label.Add<cp::ui::Text>("HELLO", 32, Color::Hex(0xFFFF00FF));
+  Draw();
+  // Yellow glyph pixels in the label's band (y 30..70 from the top), none below it.
+  int yellowInside = 0, yellowOutside = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const std::uint32_t p = device->PixelAt(x, y);
+      const bool yellow = R(p) > 200 && G(p) > 200 && B(p) < 80;
+      (y >= 25 && y <= 75 ? yellowInside : yellowOutside) += yellow ? 1 : 0;
+    }
+  EXPECT_GT(yellowInside, 150);
+  EXPECT_EQ(yellowOutside, 0);
+  EXPECT_EQ(device->PixelAt(100, 150), 0x0000FFFFu);  // the world shows below the text
+
+  const auto picture = cp::text::Render("HELLO", {cp::FontStyle::Bold, 32, 2});
+  ASSERT_TRUE(picture);
+  const cp::Vec2 plain = cp::text::Measure("HELLO", cp::FontStyle::Bold, 32);
+  EXPECT_EQ(picture->width(), static_cast<int>(plain.x) + 4);  // outlined pictures are 2 px larger each side
+  EXPECT_EQ(cp::text::Render("", {}), nullptr);
+}
+
+TEST_F(RenderTest, ScreenshotIsAReadablePng) {
+  cp::Object& o = engine.scene().CreateObject("red");
+  o.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(40, 40, 0xFF0000FF), 100.0f));
+  Draw();
+  const std::string path = testing::TempDir() + "/render_test_shot.png";
+  std::string error;
+  ASSERT_TRUE(device->SavePng(path, error)) << error;
+  EXPECT_FALSE(device->SavePng("/nonexistent-folder/x.png", error));
+  EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+}  // namespace
