@@ -7,6 +7,7 @@
 #include "content/ChainLooks.h"
 #include "content/art/Art.h"
 #include "content/ChainTemplates.h"
+#include "content/LevelInterface.h"
 #include "content/levels/LevelFile.h"
 #include "level/MainController.h"
 #include "level/ScoreNumber.h"
@@ -15,7 +16,9 @@
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/scene/Scene.h"
+#include "progress/LevelController.h"
 #include "progress/GetCanonData.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
@@ -48,7 +51,9 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   camera.SetTag("MainCamera");
   camera.Add<cp::Camera>();
 
-  const int number = LevelNumber(options);
+  // The level chosen on the command line stands for the map's level button; replays and the
+  // next level read the current level back.
+  const int number = cp::Preferences::instance ? LevelController::GetCurrentLevel() : LevelNumber(options);
   LevelLoad load = LoadLevel(options.levelsDir, number);
   if (!load.ok()) {
     s.CreateObject("LevelError").Add<LevelError>(load.Message());
@@ -73,6 +78,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   main.sphereControllersObject = &holder;
   main.attacks = level.attacks;
   main.level = number;
+  BuildLevelInterface(s, main);
   // One of the three level tracks, a second into the level.
   Timer::Schedule(main, 1.0, [&main] {
     if (Music::instance) Music::instance->Play(static_cast<Music::Type>(main.scene().random().Range(2, 5)));
@@ -83,6 +89,8 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
 
 void RegisterLevelScene(cp::Scene& scene, const ContentOptions& options) {
   RegisterChainTemplates(scene);
+  RegisterLevelInterfaceTemplates(scene);
+  if (options.level > 0) LevelController::SetCurrentLevel(options.level);
   scene.RegisterScene(LEVEL_SCENE, "Level", [options](cp::Scene& s) { BuildLevel(s, options); });
 }
 

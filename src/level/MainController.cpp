@@ -1,29 +1,74 @@
 #include "level/MainController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "chain/GameState.h"
+#include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "level/CProgress.h"
+#include "level/Compliment.h"
+#include "level/Guide.h"
+#include "level/LevelDialogs.h"
+#include "level/MonoUtils.h"
+#include "level/ScoreNumber.h"
+#include "platform/ads/Advertising.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/debug/DebugHooks.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TweenManager.h"
+#include "progress/LevelController.h"
+#include "shell/Dialog.h"
+#include "shell/ShellAudio.h"
 #include "shell/Sound.h"
+#include "shooter/BallShooter.h"
+#include "util/CUtils.h"
 #include "util/Timer.h"
 
 MainController* MainController::instance = nullptr;
 int MainController::overnomore = 0;
 
-void MainController::Awake() { instance = this; }
+namespace {
+
+void PlaySound(Sound::Others effect) {
+  if (Sound::instance) Sound::instance->Play(effect, 0.5f);
+}
+
+// The cannon's fire ball, once the shooter offers it.
+template <typename S>
+void CreateFire(S* shooter) {
+  if constexpr (requires { shooter->CreateFire(); }) {
+    if (shooter) shooter->CreateFire();
+  } else {
+    cp::log::Info("combo: fire ball (the cannon has no fire ball yet)");
+  }
+}
+
+}  // namespace
+
+void MainController::Awake() {
+  instance = this;
+  markers_ = object().Get<ScoreMarkerStream>();
+  if (!markers_) markers_ = &object().Add<ScoreMarkerStream>();
+}
 
 void MainController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
 void MainController::Start() {
+  // The screen stays awake while a level runs (nothing to do on a desktop).
+  level = LevelController::GetCurrentLevel();
   numPaths = attacks.numPaths;
+  cp::analytics::SelectContent("Level:" + std::to_string(level));
+
   SphereController::attacks = attacks;
   if (!sphereControllersObject) sphereControllersObject = &scene().CreateObject("SphereControllers");
   sphereControllers.clear();
@@ -32,9 +77,29 @@ void MainController::Start() {
     controller.index = i;
     sphereControllers.push_back(&controller);
   }
+  if (progress) progress->maxProgress = static_cast<float>(attacks.score);
   GameState::Init();
+
+  // One of the level tracks starts a second in; the level scene schedules it with the music player.
+
+  Guide::Type guide;
+  if (GuideController::GuideOfLevel(level, guide)) {
+    if (GuideController::instance) GuideController::instance->Show(guide);
+    Quillon::Utils::ShowTip(level);
+  }
+  Quillon::Utils::IncreaseNumAttempts(level);
   GameState::pauseGame = false;
   RegisterDumps();
+}
+
+void MainController::Update() {
+  if (status != Status::Playing || !scene().input().backPressed()) return;
+  // A dialog that is up takes the back key itself (it closes); the pause dialog opens only over
+  // the play.
+  DialogController* dialogs = DialogController::instance;
+  if (!dialogs || dialogs->IsDialogShowing() || dialogs->BackKeyTaken()) return;
+  dialogs->TakeBackKey();
+  dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 
 void MainController::OnCompletePath(int /*pathIndex*/) {
@@ -51,7 +116,7 @@ void MainController::IncreaseFallingHole() {
   const int n = ++numBallFallHoles;
   if (n == 5 && !isWin) {
     OnPreComplete();
-    Timer::Schedule(*this, 2.0, [] { overnomore = 1; });
+    Timer::Schedule(*this, SECOND_CHANCE_PERIOD, [] { overnomore = 1; });
     return;
   }
   if (overnomore == 1 && n == 8) {
@@ -63,25 +128,123 @@ void MainController::IncreaseFallingHole() {
 
 void MainController::OnPreComplete() {
   if (status == Status::Completed) return;
-  // The second-chance offer comes with the dialogs; until then the level simply goes on.
   cp::log::Info("level {}: five balls in the holes", level);
+  if (DialogController::instance) DialogController::instance->ShowDialog(DialogType::PromoteQuit, DialogShow::REPLACE_CURRENT);
 }
 
 void MainController::OnComplete() {
   if (status == Status::Completed) return;
   status = Status::Completed;
   result_ = isWin ? "won" : "lost";
-  cp::log::Info("level {}: {}", level, isWin ? "won" : "lost");
-  if (Sound::instance) Sound::instance->Play(isWin ? Sound::Others::Win : Sound::Others::Fail, 0.5f);
+  cp::log::Info("level {}: {}", level, result_);
+
+  const int reached = progress ? progress->GetReachedTarget() : 0;
+  if (DialogController* dialogs = DialogController::instance) {
+    if (auto* dialog = dynamic_cast<CompleteDialog*>(dialogs->GetDialog(DialogType::Complete))) {
+      dialog->numStars = reached;
+      dialog->score = progress ? static_cast<int>(progress->Current()) : 0;
+      dialog->isWin = isWin;
+      dialogs->ShowDialog(dialog, DialogShow::REPLACE_CURRENT);
+    }
+  }
+  if (isWin) {
+    numStars = reached;
+    LevelController::SetNumStar(level, numStars);
+    if (level == LevelController::GetUnlockLevel()) LevelController::SetUnlockLevel(level + 1);
+    PlaySound(Sound::Others::Win);
+  } else {
+    PlaySound(Sound::Others::Fail);
+    cp::ads::ShowInterstitial();
+  }
+}
+
+void MainController::OnCannonShoot() {
+  if (lastSuccessShootTime < lastShootTime || lastShootTime != conut) numContinuousExplode = 0;
+  lastShootTime = scene().time();
 }
 
 void MainController::GiveCompliment(const cp::Vec3& position, int amount) {
   ++numBonusCompliments;
-  cp::log::Info("bonus {} at ({:.2f}, {:.2f})", amount, position.x, position.y);
+  const cp::Vec3 b = position;
+  const cp::Vec3 e = MonoUtils::instance ? MonoUtils::instance->scoreMoveTarget : cp::Vec3(0.0f);
+  const cp::Vec3 m1 = CUtils::GetMiddlePoint(b, e, 0.5f);
+  const cp::Vec3 m2 = CUtils::GetMiddlePoint(b, e, -0.5f);
+  const cp::Vec3 m = cp::Distance(m1, cp::Vec3(0.0f)) < cp::Distance(m2, cp::Vec3(0.0f)) ? m1 : m2;
+  if (markers_) {
+    markers_->speed = BONUS_SPEED;
+    markers_->SetWaypoints({b, m - cp::Vec3(0.0f, 0.0f, 1.0f), e - cp::Vec3(0.3f, 0.0f, 0.0f)});
+    markers_->Spawn();
+  }
+  Timer::Schedule(*this, cp::Distance(b, e) / BONUS_SPEED, [amount] {
+    if (ScoreNumber::instance) ScoreNumber::instance->AddScore(amount);
+  });
+  if (MonoUtils::instance)
+    if (cp::Object* o = MonoUtils::instance->Create(MonoUtils::instance->bonusText, b)) {
+      if (auto* text = o->Get<BonusText>()) {
+        text->text = "+" + std::to_string(amount);
+        cp::Ref<BonusText> ref(text);
+        scene().tweens().Value(*o, 1.0f, 0.0f, 0.3, [ref](float v) {
+          if (ref) ref->OnUpdate(v);
+        }).SetDelay(0.7);
+      }
+    }
 }
 
-void MainController::GiveCompliment(const std::vector<Sphere*>& /*explodedBalls*/) {
-  // The combo counter and its bonuses come with the compliments.
+void MainController::GiveCompliment(const std::vector<Sphere*>& explodedBalls) {
+  lastSuccessShootTime = scene().time();
+  ++numContinuousExplode;
+  conut = scene().time();
+  const int n = numContinuousExplode;
+  const std::size_t k = explodedBalls.size();
+
+  using T = Compliment::Type;
+  using S = Sound::Others;
+  T type;
+  S sound;
+  int bonus;
+  switch (n) {
+    case 1: PlaySound(S::Match); return;
+    case 2: type = T::GoodJob, sound = S::c1, bonus = 1000; break;
+    case 3: type = T::Welldone, sound = S::c2, bonus = 2000; break;
+    case 4:
+      CreateFire(BallShooter::instance);
+      type = T::Great, sound = S::c3, bonus = 5000;
+      break;
+    case 5: type = T::Excellent, sound = S::c4, bonus = 10000; break;
+    default: type = T::Awesome, sound = S::c5, bonus = 20000; break;
+  }
+  if (compliment) compliment->DoTask(type);
+  PlaySound(sound);
+  if (n == 5) DropComplimentItem();
+  lastComboBonus = bonus;
+  if (k == 0) return;
+  const Sphere* middle = explodedBalls[k / 2];
+  GiveCompliment(middle ? middle->object().position() : cp::Vec3(0.0f), bonus);
+}
+
+void MainController::DropComplimentItem() {
+  cp::Vec3 c(0.0f, -4.6f, 0.0f);
+  if (attacks.cannonPosition) c = *attacks.cannonPosition;
+  else if (BallShooter::instance) c = BallShooter::instance->object().position();
+  cp::Random& random = scene().random();
+  float x = random.Range(-2.5f, 2.5f);
+  float y = random.Range(-2.5f, 2.5f);
+  if (c.x - 1.0f <= x && x < c.x + 1.0f) x += x >= 0.0f ? 2.0f : -2.0f;
+  if (c.y - 1.0f <= y && y < c.y + 1.0f) y += y >= 0.0f ? 2.0f : -2.0f;
+  cp::log::Info("( {}; {} )", x, y);
+  const int j = random.Range(0, 5);
+  if (!MonoUtils::instance) return;
+  const std::size_t slot = static_cast<std::size_t>(4 + j);
+  const auto& items = MonoUtils::instance->items;
+  cp::Object* item = slot < items.size() ? MonoUtils::instance->Create(items[slot], cp::Vec3(x, y, 0.0f)) : nullptr;
+  if (!item) return;
+  ++numComplimentItems;
+  PlaySound(Sound::Others::booter);
+  cp::Ref<cp::Object> ref(item);
+  cp::Scene& s = scene();
+  Timer::Schedule(*this, ITEM_LIFETIME, [&s, ref] {
+    if (ref) s.Destroy(*ref);
+  });
 }
 
 void MainController::RegisterDumps() {
@@ -94,7 +257,11 @@ void MainController::RegisterDumps() {
                      {"numBallFallHoles", numBallFallHoles},
                      {"stars", numStars},
                      {"completeTime", completeTime},
-                     {"numBonusCompliments", numBonusCompliments}};
+                     {"numContinuousExplode", numContinuousExplode},
+                     {"numBonusCompliments", numBonusCompliments},
+                     {"overnomore", overnomore},
+                     {"unlockedLevel", LevelController::GetUnlockLevel()},
+                     {"storedStars", LevelController::GetNumStar(level, 0)}};
     dump["level"]["result"] = result_;
     auto& report = dump["report"];
     report["level"] = level;

@@ -1,7 +1,8 @@
 #pragma once
-// Runs one level from start to end. For now: creates the chain controllers, counts completed paths
-// and balls in the holes, and ends the level as won or lost. Dialogs, music, guides, score and
-// stars join it later.
+// Runs one level from start to end: reads the level to play, creates the chain controllers,
+// shows the level's guide and starts its music; during play counts completed paths and balls in
+// the holes, keeps the shot bookkeeping for the combo compliments and gives them; at the end shows
+// the completion dialog and keeps the stars and the frontier.
 #include <vector>
 
 #include "chain/Attacks.h"
@@ -13,6 +14,9 @@ class Object;
 }
 class Sphere;
 class SphereController;
+class CProgress;
+class Compliment;
+class ScoreMarkerStream;
 
 class MainController : public cp::Behaviour {
  public:
@@ -24,6 +28,8 @@ class MainController : public cp::Behaviour {
 
   // Receives one chain controller per path.
   cp::Object* sphereControllersObject = nullptr;
+  CProgress* progress = nullptr;
+  Compliment* compliment = nullptr;
   std::vector<SphereController*> sphereControllers;
   int numPaths = 0;
   bool isWin = false;
@@ -42,11 +48,21 @@ class MainController : public cp::Behaviour {
   int numStars = 0;
   // Earliest game time at which the end of a cleared level may be shown.
   double completeTime = 0.0;
-  // End-of-path bonus points given so far (the compliment display comes later).
+  // Bonus displays given so far, and the last combo compliment's bonus.
   int numBonusCompliments = 0;
+  int lastComboBonus = 0;
+  // Items dropped by the fifth explosion of a combo.
+  int numComplimentItems = 0;
+
+  static constexpr double SECOND_CHANCE_PERIOD = 2.0;
+  static constexpr double MUSIC_DELAY = 1.0;
+  static constexpr double ITEM_LIFETIME = 8.0;
+  // Bonus markers travel this many world units per second.
+  static constexpr float BONUS_SPEED = 7.0f;
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void OnCompletePath(int pathIndex);
@@ -54,6 +70,7 @@ class MainController : public cp::Behaviour {
   void IncreaseFallingHole();
   void OnPreComplete();
   void OnComplete();
+  void OnCannonShoot();
   // A bonus marker of `amount` points at a path position.
   void GiveCompliment(const cp::Vec3& position, int amount);
   // The combo compliment after a run of balls exploded (balls in chain order).
@@ -65,6 +82,8 @@ class MainController : public cp::Behaviour {
 
  private:
   void RegisterDumps();
+  void DropComplimentItem();
+  ScoreMarkerStream* markers_ = nullptr;
   // The outcome decided by the first OnComplete ("won" or "lost"); a path cleared afterwards may
   // still set isWin, but it no longer changes the result.
   const char* result_ = "running";

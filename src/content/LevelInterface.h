@@ -1,0 +1,17 @@
+#pragma once
+// The level scene's interface: score, progress bar with its stars, pause and replay buttons, the
+// compliment pop-up, guide overlays, the dialog templates of every slot, the dim overlay and the
+// toast. Every button carries a stable name (README, "Interface button names").
+namespace cp {
+class Scene;
+}
+class MainController;
+
+namespace content {
+
+// Registers the dialog templates and the bonus text and marker templates.
+void RegisterLevelInterfaceTemplates(cp::Scene& scene);
+// Builds the interface into the scene and hooks it to the level controller.
+void BuildLevelInterface(cp::Scene& scene, MainController& main);
+
+}  // namespace content

@@ -1,0 +1,110 @@
+#include "level/LevelDialogs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "chain/GameState.h"
+#include "level/MainController.h"
+#include "platform/ads/Advertising.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "progress/LevelController.h"
+#include "shell/ShellAudio.h"
+#include "shell/Toast.h"
+
+// ------------------------------------------------------------------ completion
+
+int CompleteDialog::adscount = 0;
+
+void CompleteDialog::Start() {
+  Dialog::Start();
+  if (isWin) StartRoutine(StarsAnimation());
+  StartRoutine(ScoreAnimation());
+  if (complete) complete->SetActive(isWin);
+  if (fail) fail->SetActive(!isWin);
+  if (continueButton) continueButton->SetActive(isWin);
+  ++adscount;
+  if (adscount >= 2) {
+    cp::ads::ShowInterstitial();
+    adscount = 0;
+  }
+}
+
+cp::Routine CompleteDialog::StarsAnimation() {
+  co_await cp::WaitSeconds(STARS_DELAY);
+  if (!starsAnim) co_return;
+  if (numStars == 1) starsAnim->SetTrigger("one");
+  else if (numStars == 2) starsAnim->SetTrigger("two");
+  else if (numStars != 0) starsAnim->SetTrigger("three");
+}
+
+cp::Routine CompleteDialog::ScoreAnimation() {
+  co_await cp::WaitSeconds(SCORE_DELAY);
+  const int step = std::max(1, score / 52);
+  shown_ = 0;
+  while (true) {
+    if (shown_ >= score) {
+      if (scoreAnim) scoreAnim->SetTrigger("animate");
+      co_return;
+    }
+    shown_ = std::min(shown_ + step, score);
+    if (scoreText) scoreText->text = std::to_string(shown_);
+    co_await cp::WaitSeconds(SCORE_STEP_TIME);
+  }
+}
+
+void CompleteDialog::OnReplayClick() {
+  shell_audio::PlayClick();
+  ReloadScene(scene());
+}
+
+void CompleteDialog::OnContinueClick() {
+  shell_audio::PlayClick();
+  const int level = MainController::instance ? MainController::instance->level : LevelController::GetCurrentLevel();
+  LevelController::SetCurrentLevel(level + 1);
+  ReloadScene(scene());
+}
+
+// ------------------------------------------------------------------ continue offer
+
+VideoBack* VideoBack::instance = nullptr;
+
+void VideoBack::Awake() {
+  YesNoDialog::Awake();
+  instance = this;
+}
+
+void VideoBack::OnDestroy() {
+  YesNoDialog::OnDestroy();
+  if (instance == this) instance = nullptr;
+}
+
+void VideoBack::WatchVideo() {
+  shell_audio::PlayClick();
+  if (Toast::instance) Toast::instance->ShowMessage("No video is available right now.", 1.5);
+}
+
+void VideoBack::RubiesClick() {
+  shell_audio::PlayClick();
+  if (Toast::instance) Toast::instance->ShowMessage("Not enough rubies, please buy more.", 1.5);
+}
+
+void VideoBack::DongOver() {
+  shell_audio::PlayClick();
+  Close();
+  if (MainController::instance) MainController::instance->OnComplete();
+}
+
+void VideoBack::ReplayClick() {
+  GameState::pauseGame = false;
+  ReloadScene(scene());
+  shell_audio::PlayClick();
+  Close();
+}
+
+void VideoBack::CloseDialog() {
+  GameState::pauseGame = false;
+  Close();
+}
