@@ -31,7 +31,9 @@ class AudioTest : public ::testing::Test {
     source = &engine.scene().CreateObject("Speaker").Add<cp::AudioSource>();
   }
   void TearDown() override { cp::audio::SetBackend(nullptr); }
-  // The left sample at game time t.
+  // Seconds of sound mixed so far: where a sound played now starts.
+  double Mixed() const { return static_cast<double>(recorder->recorded().size() / 2) / cp::AudioClip::SAMPLE_RATE; }
+  // The left sample at t seconds into the recording.
   std::int16_t At(double t) const {
     return recorder->recorded()[2 * static_cast<std::size_t>(t * cp::AudioClip::SAMPLE_RATE)];
   }
@@ -42,7 +44,8 @@ class AudioTest : public ::testing::Test {
 };
 
 TEST_F(AudioTest, OneShotsMixAtTheirVolumeAndEndInGameTime) {
-  engine.Step();  // frame 0 at time 0: sound starts counting after it
+  engine.Step();
+  const double start = Mixed();
   source->SetVolume(0.5f);
   source->PlayOneShot(Constant(0.1, 8000));
   source->PlayOneShot(Constant(0.05, 4000), 0.5f);
@@ -53,9 +56,9 @@ TEST_F(AudioTest, OneShotsMixAtTheirVolumeAndEndInGameTime) {
   EXPECT_EQ(source->activeOneShots(), 0);
   // Frame n mixes the sound of [n/60, (n+1)/60): 13 frames so far.
   ASSERT_EQ(recorder->recorded().size(), static_cast<std::size_t>(13.0 / 60.0 * cp::AudioClip::SAMPLE_RATE) * 2);
-  EXPECT_EQ(At(0.01), 4000 + 1000);  // 8000 × 0.5 and 4000 × 0.5 × 0.5
-  EXPECT_EQ(At(0.07), 4000);
-  EXPECT_EQ(At(0.15), 0);
+  EXPECT_EQ(At(start + 0.01), 4000 + 1000);  // 8000 × 0.5 and 4000 × 0.5 × 0.5
+  EXPECT_EQ(At(start + 0.07), 4000);
+  EXPECT_EQ(At(start + 0.12), 0);
 }
 
 TEST_F(AudioTest, LoopingMainClipPlaysOnAndMuteSilencesIt) {
@@ -72,7 +75,7 @@ TEST_F(AudioTest, LoopingMainClipPlaysOnAndMuteSilencesIt) {
   source->SetMute(false);
   source->loop = false;
   source->Play();  // restarts, once this time
-  const double started = engine.scene().time();
+  const double started = Mixed();
   for (int i = 0; i < 6; ++i) engine.Step();
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(At(started + 0.02), 1000);
