@@ -200,6 +200,12 @@ class ShooterLevel {
   cp::Object* cannon = nullptr;
 };
 
+inline int FlyingCount(cp::Scene& s) {
+  int n = 0;
+  for (const Sphere* b : s.FindAll<Sphere>()) n += b->status == Sphere::Status::Flying ? 1 : 0;
+  return n;
+}
+
 // A small object carrying a tag, with a trigger volume, at a point.
 inline cp::Object& Tagged(cp::Scene& s, const std::string& tag, const cp::Vec3& at, float radius = 0.2f) {
   cp::Object& o = s.CreateObject(tag);

@@ -2,6 +2,7 @@
 // the gap they leave, special balls, ice and hidden balls, and the tags a ball reacts to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chain/GameState.h"
@@ -15,7 +16,10 @@ using shootertest::T;
 using V = std::vector<T>;
 
 const cp::Vec3 X(1.0f, 0.0f, 0.0f);
-const cp::Vec3 Y(0.0f, 1.0f, 0.0f);
+
+bool InFlight() {
+  return std::find(GameState::states.begin(), GameState::states.end(), GameState::State::Flying) != GameState::states.end();
+}
 
 // --- where a fired ball goes in ---
 
@@ -106,6 +110,197 @@ TEST(Runs, ARunOfThreeExplodesAndTheGapStopsOrRollsBack) {
     }, 8.0)) << "types " << level.Types().size();
     EXPECT_EQ(level.score(), c.score);
     EXPECT_EQ(level.ball(0).direction, 1);
+  }
+}
+
+// --- special fired balls ---
+
+TEST(SpecialBalls, EachActsOnTheChainInItsOwnWay) {
+  // A still chain; the ball is fired from below at ball `target` (offset along the path), or
+  // with target −1 along the chain from in front of its head.
+  struct Case {
+    const char* what;
+    const char* balls;
+    T fired;
+    int target;
+    float offset;
+    V after;
+    int score;
+  };
+  const Case cases[] = {
+      {"a multicolour ball between two colours explodes with them", "3 1 2 4", T::MultiColor, 2, 0.15f,
+       {T::Sphere3, T::Sphere4, T::Pusher}, 156},
+      {"a bomb on the middle one of five plain balls", "1 2 3 4 5 6 1", T::Bomb, 3, 0.0f,
+       {T::Sphere1, T::Sphere1, T::Pusher}, 390},
+      {"a bomb on a stone explodes nothing", "1 2 s 3 4", T::Bomb, 2, 0.0f,
+       {T::Sphere1, T::Sphere2, T::Stone, T::Sphere3, T::Sphere4, T::Pusher}, 0},
+      {"fire takes its colour up to the first stone and up to the pusher", "1 1 s 1 1 2 1", T::Fire, 3, 0.0f,
+       {T::Sphere1, T::Sphere1, T::Stone, T::Sphere2, T::Pusher}, 0},
+      {"a ghost is taken out with the ball that hits it", "1 g 2", T::Sphere1, 1, 0.0f,
+       {T::Sphere1, T::Sphere2, T::Pusher}, 0},
+      {"a time bomb likewise", "1 a 2", T::Sphere3, 1, 0.0f, {T::Sphere1, T::Sphere2, T::Pusher}, 0},
+      {"a colour ball repaints two balls either side", "1 2 3 4 5 6", T::Color, 2, 0.0f, {}, 0},
+      {"thunder passes through the whole chain", "1 2 3 4", T::Thunder, -1, 0.0f,
+       {T::Sphere1, T::Sphere2, T::Sphere3, T::Sphere4, T::Pusher}, 0},
+      // (the path is then clear, which has its own bonus: no score is checked)
+      {"a laser clears every ball it passes", "1 2 3 4", T::Laser, -1, 0.0f, {T::Pusher}, -1},
+      {"an arrow likewise", "1 2 3", T::Arrow, -1, 0.0f, {T::Pusher}, -1},
+      {"an ultimate ball takes each ball it meets and its neighbours", "1 2 3 4", T::Ultimate, 1, 0.0f,
+       {T::Sphere4, T::Pusher}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShooterLevel level;
+    level.BuildWave(c.balls, true);
+    const int c0 = Sphere::c;
+    Sphere* shot = c.target < 0 ? level.Fire(c.fired, level.at(0) + X * 1.5f, level.at(0) - X * 8.0f)
+                                : level.FireUpAt(c.fired, level.at(c.target) + X * c.offset);
+    ASSERT_NE(shot, nullptr);
+    // Balls that fly on end at the edge of the play area.
+    ASSERT_TRUE(level.RunUntil([&] { return shootertest::FlyingCount(level.scene()) == 0; }, 2.0));
+    ASSERT_TRUE(level.Settle());
+    level.RunFor(0.1);
+    if (c.score >= 0) {
+      EXPECT_EQ(level.score(), c.score);
+    }
+    if (c.fired == T::Color) {
+      // Every ball but the pusher now has the colour ball's colour; nothing explodes yet.
+      const T colour = static_cast<T>(shot->colorIndex);
+      ASSERT_EQ(level.Types().size(), 7u);
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(level.ball(i).type, colour) << i;
+      EXPECT_NE(level.ball(5).type, colour);
+      continue;
+    }
+    EXPECT_EQ(level.Types(), c.after);
+    if (c.fired == T::Bomb && c.score == 0) {
+      int marked = 0;
+      for (const Sphere* b : level.controller().spheres) marked += b->willExplode ? 1 : 0;
+      EXPECT_EQ(marked, 4) << "the stone's neighbours keep their marks";
+    }
+    if (std::string(c.balls).find_first_of("ga") != std::string::npos) {
+      EXPECT_EQ(Sphere::c, c0 - 1);
+    }
+  }
+}
+
+// --- ice, hidden balls and pushers around a run ---
+
+TEST(Runs, IceHiddenBallsAndPushersAroundAnExplodingRun) {
+  {
+    SCOPED_TRACE("a ball with two layers inside the run loses one and stays; the run counts it");
+    ShooterLevel level;
+    level.BuildWave("2 1 1 3", true);
+    level.ball(1).iceLayer = 2;
+    ASSERT_NE(level.FireUpAt(T::Sphere1, level.at(2) - X * 0.15f), nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return level.score() > 0; }, 2.0));
+    EXPECT_EQ(level.score(), 156);
+    level.RunFor(0.5);
+    EXPECT_EQ(level.Types(), (V{T::Sphere2, T::Sphere1, T::Sphere3, T::Pusher}));
+    EXPECT_EQ(level.ball(1).iceLayer, 1);
+    EXPECT_EQ(Sphere::a, 0);
+  }
+  {
+    SCOPED_TRACE("the iced ball in front loses a layer, the hidden ball behind is revealed");
+    ShooterLevel level;
+    level.BuildWave("2 1 1 h 3", true);
+    level.ball(0).iceLayer = 1;
+    const T hidden = level.ball(3).hiddenType;
+    cp::Ref<Sphere> revealed(&level.ball(3));
+    ASSERT_NE(level.FireUpAt(T::Sphere1, level.at(2) - X * 0.15f), nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return level.score() > 0; }, 2.0));
+    EXPECT_EQ(level.score(), 156);
+    EXPECT_EQ(level.ball(0).iceLayer, 0);
+    EXPECT_EQ(Sphere::a, -1) << "a ball lost its last layer";
+    ASSERT_TRUE(revealed);
+    EXPECT_EQ(revealed->type, hidden);
+  }
+  {
+    SCOPED_TRACE("a run of black balls lowers the boss counter");
+    ShooterLevel level;
+    level.BuildWave("2 b b 3", true);
+    ASSERT_NE(level.FireUpAt(T::Black, level.at(2) - X * 0.15f), nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return level.score() > 0; }, 2.0));
+    EXPECT_EQ(SphereController::a, -1);
+  }
+  {
+    SCOPED_TRACE("the last run in front of a pusher takes the pusher with it");
+    ShooterLevel level;
+    level.BuildWave("1 1", true);
+    ASSERT_NE(level.FireUpAt(T::Sphere1, level.at(1) - X * 0.15f), nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return level.score() > 0; }, 2.0));
+    EXPECT_EQ(level.score(), 156 + 10000);
+    EXPECT_TRUE(level.controller().spheres.empty());
+  }
+}
+
+// --- other tags ---
+
+TEST(Tags, EnemyShotsAndObstaclesActOnTheBallTheyTouch) {
+  ShooterLevel level;
+  level.BuildWave("1 2 3 4 5 6", true);
+  cp::Scene& s = level.scene();
+  auto touch = [&](const std::string& tag, int i) {
+    cp::Object& o = shootertest::Tagged(s, tag, level.at(i));
+    level.Step(2);
+    if (!o.destroyed()) s.Destroy(o);
+    level.Step();
+  };
+
+  // Shots freeze a ball and add layers up to four; a fifth changes nothing, not even the flight.
+  for (int layer = 1; layer <= 4; ++layer) {
+    GameState::BeginFlying();
+    touch("Bullet", 1);
+    EXPECT_EQ(level.ball(1).iceLayer, layer);
+    EXPECT_FALSE(InFlight()) << "any flight state is removed";
+  }
+  EXPECT_TRUE(level.ball(1).iceCover);
+  GameState::BeginFlying();
+  touch("thunder", 1);
+  EXPECT_EQ(level.ball(1).iceLayer, 4);
+  EXPECT_TRUE(InFlight());
+  GameState::EndFlying();
+
+  touch("xoabang", 1);
+  EXPECT_EQ(level.ball(1).iceLayer, 0);
+  EXPECT_FALSE(level.ball(1).iceCover);
+
+  touch("thunder1", 2);
+  EXPECT_EQ(level.ball(2).type, T::Black);
+  touch("thunder2", 3);
+  EXPECT_EQ(level.ball(3).type, T::Hidden);
+  bool counted = false;
+  for (const SphereType& t : SphereController::currentTypes) counted = counted || t.type == level.ball(3).hiddenType;
+  EXPECT_TRUE(counted) << "the hidden colour is a live colour";
+  touch("thunder5", 2);
+  EXPECT_TRUE(Quillon::Utils::IsNormalBall(level.ball(2)));
+
+  // The hammer takes one ball out.
+  const std::size_t before = level.controller().spheres.size();
+  touch("bua", 4);
+  EXPECT_EQ(level.controller().spheres.size(), before - 1);
+
+  // A stone and a ghost are not touched by shots.
+  EXPECT_EQ(level.ball(0).type, T::Sphere1);
+}
+
+TEST(Tags, AFiredBallEndsOnItemsAndObstacles) {
+  for (const char* tag : {"Item", "BallTime", "ItemBoomb", "Ball1", "vatcan", "BallThuong"}) {
+    SCOPED_TRACE(tag);
+    ShooterLevel level;
+    level.BuildWave("1", true);
+    cp::Object& obstacle = shootertest::Tagged(level.scene(), tag, {-2.0f, 2.0f, 0.0f}, 0.3f);
+    cp::Ref<cp::Object> thing(&obstacle);
+    Sphere* shot = level.Fire(T::Sphere2, {-2.0f, -2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f});
+    ASSERT_NE(shot, nullptr);
+    cp::Ref<Sphere> ball(shot);
+    ASSERT_TRUE(level.RunUntil([&] { return !ball || ball->status != Sphere::Status::Flying; }, 1.0));
+    EXPECT_TRUE(GameState::IsNormal());
+    EXPECT_EQ(static_cast<bool>(thing), std::string(tag) == "Item") << "an item reacts on its own side";
+    if (std::string(tag) == "ItemBoomb") {
+      level.WaitReady();
+      level.Step(2);
+      EXPECT_EQ(level.shooter().HeldType(0), T::Thunder);
+    }
   }
 }
 
