@@ -9,6 +9,7 @@
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
 #include "level/Cannon.h"
+#include "level/Guide.h"
 #include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -18,15 +19,12 @@
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/EventSystem.h"
 #include "progress/GetCanonData.h"
+#include "shell/DialogController.h"
 #include "shell/Sound.h"
 #include "shooter/UIEvent.h"
+#include "util/CUtils.h"
 #include "util/Timer.h"
-#if __has_include("shell/DialogController.h")
-#include "shell/DialogController.h"
-#define CHAINPOP_HAS_DIALOGS 1
-#endif
 
 BallShooter* BallShooter::instance = nullptr;
 
@@ -39,25 +37,7 @@ using T = Sphere::Type;
 const cp::Vec3 ANCHORS[2] = {{0.0f, 0.42f, -0.05f}, {0.0f, -0.12f, -0.05f}};
 constexpr float CANNON_RADIUS = 0.45f;
 
-// The level controller's shot bookkeeping, where the level controller has it.
-template <typename M>
-void NotifyShot(M* main) {
-  if constexpr (requires { main->OnCannonShoot(); }) {
-    if (main) main->OnCannonShoot();
-  }
-}
-
-bool DialogShowing() {
-#ifdef CHAINPOP_HAS_DIALOGS
-  return DialogController::instance && DialogController::instance->IsDialogShowing();
-#else
-  return false;
-#endif
-}
-
-// Whether the pointer is over an element of the interface (a button, a panel): touches there are
-// never shots.
-bool PointerOverInterface(const cp::Scene& scene) { return cp::ui::IsPointerOverAny(scene); }
+bool DialogShowing() { return DialogController::instance && DialogController::instance->IsDialogShowing(); }
 
 bool InCurrentTypes(T t) {
   for (const SphereType& entry : SphereController::currentTypes)
@@ -239,6 +219,8 @@ void BallShooter::Hold(std::optional<Sphere::Type> current, std::optional<Sphere
 void BallShooter::OnCannonPointerDown() {
   isCannonPointerDown = true;
   ExchangeBalls();
+  if (GuideController* guides = GuideController::instance; guides && guides->IsShowing(Guide::Type::SwitchBalls))
+    guides->Done(Guide::Type::SwitchBalls);
 }
 
 void BallShooter::OnCannonPointerUp() { isCannonPointerDown = false; }
@@ -282,7 +264,7 @@ void BallShooter::Shoot(const cp::Vec3& touchPoint) {
   ball->Fly();
   slots[0].sphere.reset();
   ReplaceBall();
-  NotifyShot(MainController::instance);
+  if (MainController::instance) MainController::instance->OnCannonShoot();
   if (Sound::instance) Sound::instance->Play(Sound::Others::Shoot, 0.5f);
 }
 
@@ -290,7 +272,7 @@ void BallShooter::Update() {
   if (UIEvent* receiver = uiEvent.get()) receiver->Poll();
   const cp::Input& in = scene().input();
   if (!in.pointerHeld() || isCannonPointerDown) return;
-  if (PointerOverInterface(scene()) || DialogShowing()) return;
+  if (CUtils::IsPointerOverUIObject(scene()) || DialogShowing()) return;
   if (MainController::instance && MainController::instance->status != MainController::Status::Playing) return;
   if (MonoUtils::instance && MonoUtils::instance->numDroppingBomb != 0) return;
   Shoot(UIEvent::PointerWorld(scene()));
