@@ -149,13 +149,16 @@ ui::Button& MakeButton(cp::Object& parent, const std::string& name, const std::s
   Picture(o, art::Button(color));
   auto& b = o.Add<ui::Button>();
   if (onClick) b.AddListener(std::move(onClick));
+  const bool narrow = size.x < 260.0f;
   if (withIcon) {
-    cp::Object& i = Element(o, name + "Icon", {0.5f, 0.5f}, text.empty() ? Vec2(0.0f, 2.0f) : Vec2(-size.x * 0.5f + 44.0f, 2.0f),
-                            {52.0f, 52.0f});
+    const float iconSize = narrow ? 44.0f : 52.0f;
+    const Vec2 at = text.empty() ? Vec2(0.0f, 2.0f) : Vec2(-size.x * 0.5f + (narrow ? 36.0f : 44.0f), 2.0f);
+    cp::Object& i = Element(o, name + "Icon", {0.5f, 0.5f}, at, {iconSize, iconSize});
     i.Add<ui::Image>(art::IconSprite(icon)).raycastTarget = false;
   }
   if (!text.empty()) {
-    auto& t = Label(o, name + "Label", text, 36, {withIcon ? 22.0f : 0.0f, 3.0f}, {size.x - 20.0f, size.y});
+    const float shift = withIcon ? (narrow ? 24.0f : 22.0f) : 0.0f;
+    auto& t = Label(o, name + "Label", text, narrow && withIcon ? 32 : 36, {shift, 3.0f}, {size.x - 20.0f, size.y});
     t.wrap = false;
   }
   return b;
@@ -187,11 +190,26 @@ D& DialogRoot(cp::Object& root, float panelHeight, cp::Object*& panel) {
   return d;
 }
 
+// Shows the title ribbon only while the title has words (a confirmation may come without one).
+class TitleRibbon : public cp::Behaviour {
+ public:
+  cp::Object* ribbon = nullptr;
+  ui::Text* title = nullptr;
+  void LateUpdate() override {
+    if (ribbon && title) ribbon->SetActive(!title->text.empty());
+  }
+};
+
 ui::Text& Title(cp::Object& panel, const std::string& text, float panelHeight) {
   cp::Object& ribbon = Element(panel, "Ribbon", {0.5f, 0.5f}, {0.0f, panelHeight * 0.5f - 10.0f}, {420.0f, 92.0f});
   Picture(ribbon, art::Button(ButtonColor::Orange));
   ribbon.Get<ui::Image>()->raycastTarget = false;
-  return Label(ribbon, "Title", text, 48, {0.0f, 4.0f}, {400.0f, 80.0f}, Color::White());
+  ui::Text& title = Label(ribbon, "Title", text, 48, {0.0f, 4.0f}, {400.0f, 80.0f}, Color::White());
+  auto& keeper = panel.Add<TitleRibbon>();
+  keeper.ribbon = &ribbon;
+  keeper.title = &title;
+  ribbon.SetActive(!text.empty());
+  return title;
 }
 
 // ------------------------------------------------------------------ dialog templates
@@ -315,26 +333,26 @@ void BuildComplete(cp::Object& root) {
   d.scoreText = &scoreText;
   d.scoreAnim = &score.Add<cp::Animator>(PulseAnimator("score", {"animate"}));
 
-  MakeButton(*panel, "CompleteReplay", "Replay", ButtonColor::Blue, {-140.0f, -200.0f}, {250.0f, 100.0f},
-             [&d] { d.OnReplayClick(); }, Icon::Replay, true);
+  d.replayButton = &MakeButton(*panel, "CompleteReplay", "Replay", ButtonColor::Blue, {-140.0f, -200.0f}, {250.0f, 100.0f},
+                               [&d] { d.OnReplayClick(); }, Icon::Replay, true).object();
   d.continueButton = &MakeButton(*panel, "CompleteContinue", "Next", ButtonColor::Green, {140.0f, -200.0f}, {250.0f, 100.0f},
                                  [&d] { d.OnContinueClick(); }, Icon::Next, true).object();
 }
 
 void BuildVideoBack(cp::Object& root) {
   cp::Object* panel;
-  const float h = 700.0f;
+  const float h = 640.0f;
   auto& d = DialogRoot<VideoBack>(root, h, panel);
   d.title = &Title(*panel, "Continue?", h);
   d.message = &Label(*panel, "Message", "The balls are about to reach the hole! Push them back and keep playing?", 34,
-                     {0.0f, 190.0f}, {540.0f, 150.0f});
-  MakeButton(*panel, "VideoBackWatch", "Watch a video", ButtonColor::Green, {0.0f, 60.0f}, {440.0f, 100.0f},
+                     {0.0f, 170.0f}, {540.0f, 150.0f});
+  MakeButton(*panel, "VideoBackWatch", "Watch a video", ButtonColor::Green, {0.0f, 40.0f}, {440.0f, 100.0f},
              [&d] { d.WatchVideo(); }, Icon::Play, true);
-  MakeButton(*panel, "VideoBackRubies", "Continue for 6", ButtonColor::Blue, {0.0f, -55.0f}, {440.0f, 100.0f},
+  MakeButton(*panel, "VideoBackRubies", "Continue for 6", ButtonColor::Blue, {0.0f, -75.0f}, {440.0f, 100.0f},
              [&d] { d.RubiesClick(); }, Icon::Ruby, true);
-  MakeButton(*panel, "VideoBackReplay", "Replay", ButtonColor::Orange, {-115.0f, -200.0f}, {210.0f, 100.0f},
+  MakeButton(*panel, "VideoBackReplay", "Replay", ButtonColor::Orange, {-115.0f, -200.0f}, {215.0f, 100.0f},
              [&d] { d.ReplayClick(); }, Icon::Replay, true);
-  MakeButton(*panel, "VideoBackGiveUp", "Give up", ButtonColor::Red, {115.0f, -200.0f}, {210.0f, 100.0f},
+  MakeButton(*panel, "VideoBackGiveUp", "Give up", ButtonColor::Red, {115.0f, -200.0f}, {215.0f, 100.0f},
              [&d] { d.DongOver(); });
 }
 
@@ -392,14 +410,14 @@ void BuildGuides(cp::Object& canvas) {
     auto& guide = g.Add<Guide>();
     guide.type = look.type;
     guide.autoHideAfterTime = 5.0;
-    cp::Object& content = Element(g, "Content", {0.5f, 0.3f}, {0.0f, 0.0f}, {600.0f, 330.0f});
+    cp::Object& content = Element(g, "Content", {0.5f, 0.6f}, {0.0f, 0.0f}, {620.0f, 380.0f});
     Picture(content, art::Panel()).raycastTarget = true;
-    cp::Object& icon = Element(content, "Picture", {0.5f, 0.5f}, {-210.0f, 40.0f}, {110.0f, 110.0f});
+    cp::Object& icon = Element(content, "Picture", {0.5f, 0.5f}, {-215.0f, 40.0f}, {120.0f, 120.0f});
     icon.Add<ui::Image>(art::IconSprite(look.icon)).raycastTarget = false;
-    Label(content, "GuideTitle", look.title, 42, {60.0f, 105.0f}, {420.0f, 60.0f}, GOLD);
-    Label(content, "GuideText", look.text, 30, {60.0f, 20.0f}, {420.0f, 120.0f});
+    Label(content, "GuideTitle", look.title, 42, {60.0f, 130.0f}, {440.0f, 56.0f}, GOLD);
+    Label(content, "GuideText", look.text, 28, {60.0f, 30.0f}, {440.0f, 140.0f});
     Guide* gp = &guide;
-    MakeButton(content, "GuideOk", "Got it", ButtonColor::Green, {0.0f, -110.0f}, {220.0f, 84.0f}, [gp] { gp->Done(); });
+    MakeButton(content, "GuideOk", "Got it", ButtonColor::Green, {0.0f, -125.0f}, {220.0f, 84.0f}, [gp] { gp->Done(); });
     guide.content = &content;
     content.SetActive(false);
   }

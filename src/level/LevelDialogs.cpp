@@ -10,6 +10,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/LevelController.h"
 #include "shell/ShellAudio.h"
 #include "shell/Toast.h"
@@ -25,6 +26,8 @@ void CompleteDialog::Start() {
   if (complete) complete->SetActive(isWin);
   if (fail) fail->SetActive(!isWin);
   if (continueButton) continueButton->SetActive(isWin);
+  if (!isWin && replayButton)
+    if (auto* rt = replayButton->Get<cp::ui::RectTransform>()) rt->anchoredPosition.x = 0.0f;
   ++adscount;
   if (adscount >= 2) {
     cp::ads::ShowInterstitial();

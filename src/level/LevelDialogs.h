@@ -19,8 +19,9 @@ class CompleteDialog : public Dialog {
   cp::ui::Text* scoreText = nullptr;
   cp::Object* complete = nullptr;
   cp::Object* fail = nullptr;
-  // Shown on a win only (the next level).
+  // Shown on a win only (the next level); without it the replay button moves to the middle.
   cp::Object* continueButton = nullptr;
+  cp::Object* replayButton = nullptr;
   int numStars = 0;
   int score = 0;
   bool isWin = false;
