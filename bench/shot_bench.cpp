@@ -40,6 +40,8 @@
 #include "shooter/BallShooter.h"
 
 // --- counting allocator: every allocation of the process goes through here ---
+// (malloc and free stand behind new and delete alike, which the compiler cannot see through)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long long> g_allocations{0};
 }
