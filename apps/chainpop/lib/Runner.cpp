@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
+#include "content/art/Art.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
@@ -135,7 +137,20 @@ int RunGame(const RunOptions& options) {
   if (script) engine.SetInputSource(script.get());
   DumpWriter dumps(options, dumpFile);
   if (dumpFile.is_open()) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
+  // In a window, the window system starts while the art is painted on worker threads.
+  std::future<void> art = content::art::PreloadAsync();
+  std::unique_ptr<GameWindow> window;
+  if (!options.headless) {
+    window = std::make_unique<GameWindow>();
+    std::string error;
+    if (!window->Open(options, error)) {
+      art.wait();
+      std::fprintf(stderr, "chainpop: %s; run with --headless\n", error.c_str());
+      return 1;
+    }
+  }
   cp::RecordingBackend* recorder = SetUpAudio(options);
+  cp::log::Info("start-up: audio ready at {:.0f} ms", MillisecondsSinceStart());
   engine.OnFrameEnd([](cp::Engine&) { cp::audio::Backend().Advance(cp::FRAME_SECONDS); });
   std::unique_ptr<ScreenshotTaker> screenshot;
   if (!options.screenshotPath.empty()) {
@@ -144,7 +159,9 @@ int RunGame(const RunOptions& options) {
     // Without a window the picture has the canvas's own size.
     if (options.headless) engine.input().SetScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
   }
+  art.wait();
   engine.scene().LoadSceneNow(content::StartScene(contentOptions));
+  cp::log::Info("start-up: first scene built at {:.0f} ms", MillisecondsSinceStart());
 
   int code = EXIT_OK;
   if (options.headless) {
@@ -153,7 +170,7 @@ int RunGame(const RunOptions& options) {
       engine.Step();
     } while (engine.clock().Now() < last && !engine.scene().quitRequested());
   } else {
-    code = RunWindowed(engine, options);
+    code = window->Run(engine, options);
   }
   if (screenshot && code == EXIT_OK) {
     if (!screenshot->done()) {
@@ -181,6 +198,7 @@ int RunGame(const RunOptions& options) {
   }
   // The sound device closes before the rest of SDL.
   cp::audio::SetBackend(nullptr);
+  window.reset();
   SDL_Quit();
   return code;
 }

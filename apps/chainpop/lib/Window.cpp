@@ -122,7 +122,7 @@ class PresentingRenderer : public cp::SceneRenderer {
   void Draw(cp::Scene& scene) override {
     cp::SceneRenderer::Draw(scene);
     if (firstFrameMs == 0.0 && !skipping()) {
-      firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
+      firstFrameMs = MillisecondsSinceStart();
       cp::log::Info("window: first frame shown {:.0f} ms after start", firstFrameMs);
     }
   }
@@ -140,6 +140,10 @@ class PresentingRenderer : public cp::SceneRenderer {
 
 double FirstFrameMilliseconds() { return firstFrameMs; }
 
+double MillisecondsSinceStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
+}
+
 bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error) {
   const int w = engine.input().screenWidth(), h = engine.input().screenHeight();
   auto device = cp::OffscreenDevice::Create(w, h);
@@ -152,71 +156,96 @@ bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& e
   return device->SavePng(path, error);
 }
 
-int RunWindowed(cp::Engine& engine, const RunOptions& options) {
+struct GameWindow::Parts {
+  SDL_Window* window = nullptr;
+  std::unique_ptr<cp::RenderDevice> device;
+};
+
+GameWindow::~GameWindow() {
+  if (!parts_) return;
+  parts_->device.reset();
+  if (parts_->window) SDL_DestroyWindow(parts_->window);
+  delete parts_;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool GameWindow::Open(const RunOptions& options, std::string& error) {
+  if (parts_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    cp::log::Error("window: cannot start the video system: {}", SDL_GetError());
-    std::fprintf(stderr, "chainpop: cannot open a window (%s); run with --headless\n", SDL_GetError());
-    return 1;
+    error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
   }
+  parts_ = new Parts;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("chainpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                                        WINDOW_HEIGHT, flags);
-  if (!window) {
-    std::fprintf(stderr, "chainpop: cannot open a window (%s); run with --headless\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  parts_->window = SDL_CreateWindow("chainpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
+                                    WINDOW_HEIGHT, flags);
+  if (!parts_->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(parts_->window, 180, 320);
+  cp::log::Info("window: opened at {:.0f} ms", MillisecondsSinceStart());
+  parts_->device = cp::RenderDevice::ForWindow(parts_->window, true);
+  if (!parts_->device) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  cp::log::Info("window: renderer ready at {:.0f} ms", MillisecondsSinceStart());
+  return true;
+}
+
+int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
+  if (!parts_ || !parts_->device) return 1;
+  cp::RenderDevice& device = *parts_->device;
+  WindowInput input(parts_->window, device.sdl());
+  PresentingRenderer renderer(device);
+  engine.SetInputSource(&input);
+  engine.SetDrawer(&renderer);
+  const cp::Tick last = options.seconds ? cp::SecondsToTicks(*options.seconds) : -1;
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 previous = SDL_GetPerformanceCounter();
+  double owed = cp::FRAME_SECONDS;  // the first frame runs at once
+  while (true) {
+    if (!input.Pump()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    owed += static_cast<double>(now - previous) / frequency;
+    previous = now;
+    int due = static_cast<int>(owed / cp::FRAME_SECONDS);
+    if (due > MAX_CATCH_UP_FRAMES) {
+      // A stall (a dragged window, a slow machine): let the lost time go.
+      due = MAX_CATCH_UP_FRAMES;
+      owed = due * cp::FRAME_SECONDS;
+    }
+    if (due == 0) {
+      // Early: wait for the next frame's moment (vsync usually does this in Present).
+      const double wait = (cp::FRAME_SECONDS - owed) * 1000.0;
+      if (wait > 1.5) SDL_Delay(static_cast<Uint32>(wait - 1.0));
+      continue;
+    }
+    bool stop = false;
+    for (int i = 0; i < due && !stop; ++i) {
+      renderer.Skip(i + 1 < due);  // only the last of the catch-up frames is drawn
+      engine.Step();
+      owed -= cp::FRAME_SECONDS;
+      stop = engine.scene().quitRequested() || (last >= 0 && engine.clock().Now() >= last);
+    }
+    if (stop) break;
+  }
+  engine.SetDrawer(nullptr);
+  engine.SetInputSource(nullptr);
+  return 0;
+}
+
+int RunWindowed(cp::Engine& engine, const RunOptions& options) {
+  GameWindow window;
+  std::string error;
+  if (!window.Open(options, error)) {
+    std::fprintf(stderr, "chainpop: %s; run with --headless\n", error.c_str());
     return 1;
   }
-  SDL_SetWindowMinimumSize(window, 180, 320);
-  int code = 0;
-  {
-    std::unique_ptr<cp::RenderDevice> device = cp::RenderDevice::ForWindow(window, true);
-    if (!device) {
-      std::fprintf(stderr, "chainpop: cannot draw into the window (%s)\n", SDL_GetError());
-      code = 1;
-    } else {
-      WindowInput input(window, device->sdl());
-      PresentingRenderer renderer(*device);
-      engine.SetInputSource(&input);
-      engine.SetDrawer(&renderer);
-      const cp::Tick last = options.seconds ? cp::SecondsToTicks(*options.seconds) : -1;
-
-      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-      Uint64 previous = SDL_GetPerformanceCounter();
-      double owed = cp::FRAME_SECONDS;  // the first frame runs at once
-      while (true) {
-        if (!input.Pump()) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        owed += static_cast<double>(now - previous) / frequency;
-        previous = now;
-        int due = static_cast<int>(owed / cp::FRAME_SECONDS);
-        if (due > MAX_CATCH_UP_FRAMES) {
-          // A stall (a dragged window, a slow machine): let the lost time go.
-          due = MAX_CATCH_UP_FRAMES;
-          owed = due * cp::FRAME_SECONDS;
-        }
-        if (due == 0) {
-          // Early: wait for the next frame's moment (vsync usually does this in Present).
-          const double wait = (cp::FRAME_SECONDS - owed) * 1000.0;
-          if (wait > 1.5) SDL_Delay(static_cast<Uint32>(wait - 1.0));
-          continue;
-        }
-        bool stop = false;
-        for (int i = 0; i < due && !stop; ++i) {
-          renderer.Skip(i + 1 < due);  // only the last of the catch-up frames is drawn
-          engine.Step();
-          owed -= cp::FRAME_SECONDS;
-          stop = engine.scene().quitRequested() || (last >= 0 && engine.clock().Now() >= last);
-        }
-        if (stop) break;
-      }
-      engine.SetDrawer(nullptr);
-      engine.SetInputSource(nullptr);
-    }
-  }
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  return code;
+  return window.Run(engine, options);
 }
 
 }  // namespace chainpop

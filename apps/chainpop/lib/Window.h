@@ -18,12 +18,33 @@ inline constexpr int WINDOW_HEIGHT = 960;
 // After a stall the loop runs at most this many frames at once and lets the rest of the time go.
 inline constexpr int MAX_CATCH_UP_FRAMES = 4;
 
-// Runs frames until the window closes, the game quits or the time limit passes. Returns the exit
-// code.
+// The window and its renderer. Open it early: the game builds its first scene while the window
+// system starts up.
+class GameWindow {
+ public:
+  GameWindow() = default;
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+  ~GameWindow();
+
+  // Opens the window and its renderer; false with the reason in `error`.
+  bool Open(const RunOptions& options, std::string& error);
+  // Runs frames until the window closes, the game quits or the time limit passes. Returns the
+  // exit code.
+  int Run(cp::Engine& engine, const RunOptions& options);
+
+ private:
+  struct Parts;
+  Parts* parts_ = nullptr;
+};
+
+// Open and Run in one (a message on stderr and exit code 1 when no window can open).
 int RunWindowed(cp::Engine& engine, const RunOptions& options);
 
 // Milliseconds from the start of the process to the first frame shown in the window (0 before).
 double FirstFrameMilliseconds();
+// Milliseconds since the start of the process (start-up timing in the log).
+double MillisecondsSinceStart();
 
 // Size of the picture that --screenshot writes when no window sets it (the canvas's virtual
 // pixels on a 9:16 screen).

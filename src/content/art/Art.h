@@ -18,6 +18,7 @@
 //   cover.Add<cp::SpriteRenderer>(content::art::IceCover(n));
 //   hole.Add<cp::SpriteRenderer>(content::art::HolePicture(n));
 //   fx.Add<cp::ParticleBurst>(content::art::Explosion(colorIndex));
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -94,5 +95,8 @@ cp::BurstSettings HoleSmoke();
 
 // Makes the common pictures now (start-up), so the first frames do not pay for them.
 void Preload();
+// The same on worker threads, while the caller does something else (opens the window). No art
+// may be asked for until the future is ready.
+std::future<void> PreloadAsync();
 
 }  // namespace content::art

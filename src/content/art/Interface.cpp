@@ -1,6 +1,9 @@
 // Interface pieces (panels, buttons, icons, stars, the progress bar), effects and pop-up tables.
 #include <cmath>
+#include <functional>
+#include <future>
 #include <map>
+#include <vector>
 
 #include "content/art/Art.h"
 #include "content/art/Paint.h"
@@ -419,12 +422,43 @@ cp::BurstSettings HoleSmoke() {
   return s;
 }
 
-void Preload() {
-  for (int i = 0; i < BALL_MATERIALS; ++i) BallMaterial(i);
-  for (int t : {6, 7, 8, 10, 14, 15, 16, 17, 18, 19, 20, 21}) SpecialBallMaterial(t);
-  BallShadow();
-  Panel();
-  WhiteSprite();
+void Preload() { PreloadAsync().wait(); }
+
+std::future<void> PreloadAsync() {
+  // Each group fills caches no other group touches, so they can be painted side by side.
+  std::vector<std::function<void()>> groups = {
+      [] {
+        for (int i = 0; i < BALL_MATERIALS; ++i) BallMaterial(i);
+        for (int t : {6, 7, 8, 10, 14, 15, 16, 17, 18, 19, 20, 21}) SpecialBallMaterial(t);
+      },
+      [] {
+        for (int i = 0; i < 6; ++i) ColorChangerMaterial(i);
+        for (int n = 1; n <= 4; ++n) IceCover(n);
+        BallShadow();
+      },
+      [] { Backdrop(0); },
+      [] {
+        HolePicture(0);
+        Cannon(1);
+        CannonSkeleton();
+      },
+      [] {
+        Panel();
+        WhiteSprite();
+        for (int i = 0; i <= static_cast<int>(ButtonColor::Grey); ++i) Button(static_cast<ButtonColor>(i));
+        for (Icon i : {Icon::Music, Icon::MusicOff, Icon::Lock, Icon::Pause}) IconSprite(i);
+        StarSprite(true);
+        StarSprite(false);
+        ProgressFrame();
+        ProgressFill();
+      },
+  };
+  return std::async(std::launch::async, [groups = std::move(groups)] {
+    std::vector<std::future<void>> running;
+    for (std::size_t i = 1; i < groups.size(); ++i) running.push_back(std::async(std::launch::async, groups[i]));
+    groups[0]();
+    for (auto& f : running) f.get();
+  });
 }
 
 }  // namespace content::art

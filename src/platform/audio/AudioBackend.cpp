@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 
 namespace cp {
@@ -27,6 +30,32 @@ void SetBackend(std::unique_ptr<AudioBackend> backend) {
 
 // ---------------------------------------------------------------- mixer
 
+namespace {
+// Sends stderr to /dev/null while it lives (and restores it after).
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
 struct MixerBackend::Chunk {
   ClipRef clip;
   std::vector<std::uint8_t> converted;  // when the device format differs from the clip's
@@ -34,6 +63,9 @@ struct MixerBackend::Chunk {
 };
 
 std::unique_ptr<MixerBackend> MixerBackend::Open(std::string& error) {
+  // Sound libraries print their own complaints while they look for a device; the game says in
+  // one line of its own what happened, so their output is held back meanwhile.
+  QuietStderr quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
