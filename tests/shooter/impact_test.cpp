@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chain/Delete.h"
 #include "chain/GameState.h"
 #include "chain/QuillonUtils.h"
 #include "ShooterFixture.h"
@@ -16,6 +17,8 @@ using shootertest::T;
 using V = std::vector<T>;
 
 const cp::Vec3 X(1.0f, 0.0f, 0.0f);
+
+const cp::Vec3 Y(0.0f, 1.0f, 0.0f);
 
 bool InFlight() {
   return std::find(GameState::states.begin(), GameState::states.end(), GameState::State::Flying) != GameState::states.end();
@@ -200,6 +203,16 @@ TEST(Runs, IceHiddenBallsAndPushersAroundAnExplodingRun) {
     EXPECT_EQ(Sphere::a, 0);
   }
   {
+    SCOPED_TRACE("a fired ball breaks one layer of the ball it hits and goes in");
+    ShooterLevel level;
+    level.BuildWave("2 1 3", true);
+    level.ball(1).iceLayer = 2;
+    ASSERT_NE(level.FireUpAt(T::Sphere6, level.at(1) - X * 0.15f), nullptr);
+    ASSERT_TRUE(level.Settle());
+    EXPECT_EQ(level.Types(), (V{T::Sphere2, T::Sphere1, T::Sphere6, T::Sphere3, T::Pusher}));
+    EXPECT_EQ(level.ball(1).iceLayer, 1);
+  }
+  {
     SCOPED_TRACE("the iced ball in front loses a layer, the hidden ball behind is revealed");
     ShooterLevel level;
     level.BuildWave("2 1 1 h 3", true);
@@ -281,6 +294,21 @@ TEST(Tags, EnemyShotsAndObstaclesActOnTheBallTheyTouch) {
 
   // A stone and a ghost are not touched by shots.
   EXPECT_EQ(level.ball(0).type, T::Sphere1);
+}
+
+TEST(Tags, ADeleteVolumeGoesWhenABallTouchesIt) {
+  ShooterLevel level;
+  level.BuildWave("1 2", true);
+  cp::Object& other = shootertest::Tagged(level.scene(), "Item", level.at(0) + Y * 3.0f);
+  cp::Object& onChain = shootertest::Tagged(level.scene(), "Item", level.at(1));
+  cp::Object& offChain = shootertest::Tagged(level.scene(), "Item", level.at(1) + Y * 3.0f);
+  for (cp::Object* o : {&onChain, &offChain}) o->Add<Delete>();
+  cp::Ref<cp::Object> a(&onChain), b(&offChain);
+  shootertest::Tagged(level.scene(), "Bullet", offChain.position());  // not a ball
+  level.Step(2);
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(other.destroyed());
 }
 
 TEST(Tags, AFiredBallEndsOnItemsAndObstacles) {
