@@ -24,6 +24,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
+#include "progress/CPlayerPrefs.h"
 #include "progress/LevelController.h"
 #include "shell/Dialog.h"
 #include "shell/ShellAudio.h"
@@ -151,6 +152,8 @@ void MainController::OnComplete() {
     numStars = reached;
     LevelController::SetNumStar(level, numStars);
     if (level == LevelController::GetUnlockLevel()) LevelController::SetUnlockLevel(level + 1);
+    // The result is kept at once, not only at the next scene start.
+    CPlayerPrefs::Save();
     PlaySound(Sound::Others::Win);
   } else {
     PlaySound(Sound::Others::Fail);
