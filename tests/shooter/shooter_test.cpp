@@ -3,10 +3,16 @@
 // script event and dump sections.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "chain/GameState.h"
 #include "platform/debug/DebugHooks.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/DialogController.h"
 #include "ShooterFixture.h"
 
 namespace {
@@ -105,6 +111,55 @@ TEST(HeldFinger, FiresAStreamOneBallAtATimeAndNeverFromAPressOnTheCannon) {
   level.pointer.Down(EMPTY_SKY);
   level.Step();
   EXPECT_EQ(FlyingCount(level.scene()), 1);
+}
+
+TEST(HeldFinger, NothingIsFiredThroughTheInterfaceOrWhilePlayIsHeld) {
+  struct Case {
+    const char* what;
+    std::function<void(ShooterLevel&)> block, unblock;
+  };
+  cp::Object* canvas = nullptr;
+  const Case cases[] = {
+      {"an interface element under the finger",
+       [&](ShooterLevel& l) {
+         canvas = &l.scene().CreateObject("Canvas");
+         canvas->Add<cp::ui::Canvas>();
+         cp::Object& panel = l.scene().CreateObject("Panel", canvas);
+         panel.Add<cp::ui::RectTransform>().Stretch();
+         panel.Add<cp::ui::Image>();
+       },
+       [&](ShooterLevel& l) { l.scene().Destroy(*canvas); }},
+      {"an open dialog",
+       [&](ShooterLevel& l) {
+         canvas = &l.scene().CreateObject("Dialogs");
+         auto& dialogs = canvas->Add<DialogController>();
+         dialogs.current = &l.scene().CreateObject("Dialog", canvas).Add<Dialog>();
+       },
+       [&](ShooterLevel& l) { l.scene().Destroy(*canvas); }},
+      {"a level that has ended", [](ShooterLevel& l) { l.main->status = MainController::Status::Completed; },
+       [](ShooterLevel& l) { l.main->status = MainController::Status::Playing; }},
+      {"a bomb rain", [](ShooterLevel&) { MonoUtils::instance->numDroppingBomb = 1; },
+       [](ShooterLevel&) { MonoUtils::instance->numDroppingBomb = 0; }},
+      {"a section rolling back", [](ShooterLevel&) { GameState::BeginReversing(); },
+       [](ShooterLevel&) { GameState::EndReversing(); }},
+      {"a blocked cannon", [](ShooterLevel& l) { l.shooter().canShoot = false; },
+       [](ShooterLevel& l) { l.shooter().canShoot = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShooterLevel level;
+    level.BuildWave("1", true);
+    ASSERT_TRUE(level.WaitReady());
+    c.block(level);
+    level.pointer.Down(EMPTY_SKY);
+    for (int f = 0; f < 30; ++f) {
+      level.Step();
+      ASSERT_EQ(FlyingCount(level.scene()), 0);
+    }
+    c.unblock(level);
+    level.Step(2);
+    EXPECT_EQ(FlyingCount(level.scene()), 1);
+  }
 }
 
 TEST(Places, ASwapDuringARefillSwapsNothing) {
