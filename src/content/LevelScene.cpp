@@ -7,6 +7,7 @@
 #include "content/ChainLooks.h"
 #include "content/art/Art.h"
 #include "content/ChainTemplates.h"
+#include "content/ItemTemplates.h"
 #include "content/LevelInterface.h"
 #include "content/levels/LevelFile.h"
 #include "level/MainController.h"
@@ -72,6 +73,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   s.CreateObject("Bound").Add<Bound>();
 
   s.CreateObject("ScoreNumber").Add<ScoreNumber>();
+  BuildFooter(s);
 
   cp::Object& holder = s.CreateObject("SphereControllers");
   auto& main = s.CreateObject("MainController").Add<MainController>();
@@ -89,6 +91,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
 
 void RegisterLevelScene(cp::Scene& scene, const ContentOptions& options) {
   RegisterChainTemplates(scene);
+  RegisterItemTemplates(scene);
   RegisterLevelInterfaceTemplates(scene);
   if (options.level > 0) LevelController::SetCurrentLevel(options.level);
   scene.RegisterScene(LEVEL_SCENE, "Level", [options](cp::Scene& s) { BuildLevel(s, options); });

@@ -1,18 +1,35 @@
 #pragma once
-// The level scene's registry of templates: balls, effects, decorations and the looks (materials,
-// pictures) that gameplay switches. Entries are template names; the content registers templates
+// The level scene's registry of templates: balls, effects, items, decorations and the looks
+// (materials, pictures) that gameplay switches, the fly-to targets, and the two booster routines
+// (the bomb rain and the hammer). Entries are template names; the content registers templates
 // under these names and sets the look hooks.
+//
+// The order of `items` (the placement code relies on it):
+//   0 ItemBomb        random placement, weight 100
+//   1 ItemMultiColor  random placement, weight 100
+//   2 ItemColor       random placement, weight 100
+//   3 ItemBackward    random placement, weight 10 with two paths, 5 with one; and always the item
+//                     placed when a chain is near its hole (it rolls the chains back)
+//   4 ItemPause       random placement 100; compliment drop
+//   5 ItemRainBomb    random placement 20; compliment drop
+//   6 ItemLaser       compliment drop
+//   7 ItemArrow       compliment drop
+//   8 ItemCoin        compliment drop
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
 
 namespace cp {
 class Object;
 }
 class Sphere;
+class SphereController;
 
 class MonoUtils : public cp::Behaviour {
  public:
@@ -45,10 +62,12 @@ class MonoUtils : public cp::Behaviour {
   std::string colorExplosion = "ColorExplosion";
   std::string GhostExplosion = "GhostExplosion";
   std::string Bomtime = "BomtimeExplosion";
-  std::string rainBomb;
+  // One falling bomb of the bomb rain (tag "bua": it takes the chain ball it lands on).
+  std::string rainBomb = "RainBomb";
   // Trace balls by number of paths − 1.
   std::vector<std::string> trace = {"Trace1", "Trace2"};
-  cp::Vec3 coinMoveTarget{0.0f};
+  // Where coin streams fly to (the rubies counter at the top).
+  cp::Vec3 coinMoveTarget{2.6f, 6.0f, 0.0f};
   std::string smokeHolePrefab;
   std::string ballShadow = "BallShadow";
   std::string iceCover = "IceCover";
@@ -57,11 +76,16 @@ class MonoUtils : public cp::Behaviour {
   std::vector<std::string> breakIceFx = {"BreakIce0", "BreakIce1", "BreakIce2", "BreakIce3"};
   cp::Vec3 scoreMoveTarget{0.0f};
   std::string bonusText;
-  std::string hammer;
-  std::string cubehammer;
-  std::vector<std::string> items;
+  // The hammer (a picture that swings down) and its impact (tag "bua").
+  std::string hammer = "Hammer";
+  std::string cubehammer = "CubeHammer";
+  // The coin markers of a coin stream.
+  std::string coin = "Coin";
+  std::vector<std::string> items = {"ItemBomb",  "ItemMultiColor", "ItemColor", "ItemBackward", "ItemPause",
+                                    "ItemRainBomb", "ItemLaser",   "ItemArrow", "ItemCoin"};
   std::vector<std::string> HangKivo;
   std::vector<std::string> time;
+  // Bomb rains running.
   int numDroppingBomb = 0;
 
   // How the content changes a look: a ball's material by index into sphereMaterials, a picture
@@ -69,14 +93,31 @@ class MonoUtils : public cp::Behaviour {
   std::function<void(cp::Object& target, const std::string& material)> applyMaterial;
   std::function<void(cp::Object& target, const std::string& picture)> applyPicture;
 
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
+  ~MonoUtils() override;
+  // Registers the dump sections (items, numDroppingBomb, boosters) and the script's booster press.
+  void Awake() override;
+  void OnDestroy() override;
 
   // A copy of the named template at a world position, or none for an empty or unknown name.
   cp::Object* Create(const std::string& templateName, const cp::Vec3& position, cp::Object* parent = nullptr);
   cp::Object* Create(const std::string& templateName);
   void SetMaterial(cp::Object& target, int materialIndex);
   void SetIceCoverPicture(cp::Object& cover, int pictureIndex);
+
+  // Up to six bombs, at least 0.6 s apart, while the game state is normal (a timed routine: start
+  // it with StartRoutine).
+  cp::Routine RainBomb();
+  // The hammer falls on one target (a timed routine).
+  cp::Routine Hammer();
+  // Balls on every chain.
+  int GetTotalBalls() const;
+  // The chains' ball positions interleaved ball by ball (see ChooseTarget).
+  std::vector<cp::Vec3> GetPositions() const;
+  static std::vector<cp::Vec3> GetPositions(const std::vector<SphereController*>& chains);
+  // The target of a bomb or the hammer among the positions: with 6 or more, 6 times in 10 the
+  // fifth or sixth; exactly 2, the first; otherwise any but the last. None when there are none.
+  static std::optional<cp::Vec3> ChooseTarget(const std::vector<cp::Vec3>& positions, cp::Random& random);
+
+ private:
+  std::vector<SphereController*> Chains() const;
 };
