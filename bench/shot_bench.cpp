@@ -148,9 +148,10 @@ struct ShotScene {
   int score() const { return ScoreNumber::instance->Number(); }
 };
 
-[[gnu::noinline]] void SteadyFrame(cp::Engine& e) { e.Step(); }
-[[gnu::noinline]] void ExplosionFrame(cp::Engine& e) { e.Step(); }
-[[gnu::noinline]] void ReactionFrame(cp::Engine& e) { e.Step(); }
+// Kept apart (no inlining, no merging of the identical bodies) so that callgrind can count them.
+[[gnu::noipa]] void SteadyFrame(cp::Engine& e) { e.Step(); }
+[[gnu::noipa]] void ExplosionFrame(cp::Engine& e) { e.Step(); }
+[[gnu::noipa]] void ReactionFrame(cp::Engine& e) { e.Step(); }
 
 void BM_SteadyFrame(benchmark::State& state) {
   ShotScene scene;

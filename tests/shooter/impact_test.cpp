@@ -159,6 +159,7 @@ TEST(SpecialBalls, EachActsOnTheChainInItsOwnWay) {
     Sphere* shot = c.target < 0 ? level.Fire(c.fired, level.at(0) + X * 1.5f, level.at(0) - X * 8.0f)
                                 : level.FireUpAt(c.fired, level.at(c.target) + X * c.offset);
     ASSERT_NE(shot, nullptr);
+    const T colour = static_cast<T>(shot->colorIndex);  // the shot is gone afterwards
     // Balls that fly on end at the edge of the play area.
     ASSERT_TRUE(level.RunUntil([&] { return shootertest::FlyingCount(level.scene()) == 0; }, 2.0));
     ASSERT_TRUE(level.Settle());
@@ -168,7 +169,6 @@ TEST(SpecialBalls, EachActsOnTheChainInItsOwnWay) {
     }
     if (c.fired == T::Color) {
       // Every ball but the pusher now has the colour ball's colour; nothing explodes yet.
-      const T colour = static_cast<T>(shot->colorIndex);
       ASSERT_EQ(level.Types().size(), 7u);
       for (int i = 0; i < 5; ++i) EXPECT_EQ(level.ball(i).type, colour) << i;
       EXPECT_NE(level.ball(5).type, colour);
