@@ -2,12 +2,15 @@
 // timing, two paths, the combo table, stars from the score thresholds, and what is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chain/Sphere.h"
 #include "level/Compliment.h"
 #include "level/Guide.h"
 #include "level/MonoUtils.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Graphic.h"
 #include "LevelGame.h"
 #include "shell/Sound.h"
 #include "shooter/BallShooter.h"
@@ -268,6 +271,42 @@ TEST(LevelStart, GuidesAttemptsAndTipsFollowTheGuideTable) {
       EXPECT_TRUE(CPlayerPrefs::GetBool("is_guide_TipSkipBall_done", false));
     }
     EXPECT_EQ(MainController::instance->level, level);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CompletionDialog, StarsAndScoreAnimateByTheTable) {
+  leveltest::LevelGame g(1, {{1, LONG_PLAY}});
+  g.RunFor(0.2);
+  struct Case {
+    int stars;
+    bool win;
+    const char* starsState;  // the star animator's state a second in
+    int score;
+  };
+  const Case cases[] = {{0, true, "Idle", 0}, {1, true, "Doneone", 26}, {2, true, "Donetwo", 5200},
+                        {4, true, "Donethree", 100}, {3, false, "Idle", 26}};
+  for (const Case& c : cases) {
+    auto* d = dynamic_cast<CompleteDialog*>(g.dialogs().GetDialog(DialogType::Complete));
+    ASSERT_NE(d, nullptr);
+    d->numStars = c.stars;
+    d->isWin = c.win;
+    d->score = c.score;
+    g.dialogs().ShowDialog(d, DialogShow::REPLACE_CURRENT);
+    g.engine.Step();
+    // The count-up starts after 0.4 s in steps of score / 52 (at least 1), every 0.03 s.
+    g.RunFor(CompleteDialog::SCORE_DELAY + 0.005);
+    const int step = std::max(1, c.score / 52);
+    EXPECT_EQ(d->shownScore(), std::min(step, c.score)) << c.score;
+    g.RunFor(CompleteDialog::STARS_DELAY);
+    EXPECT_EQ(d->starsAnim->currentStateName(), c.starsState) << c.stars;
+    g.RunFor(4.0);  // a hundred steps of two frames each
+    EXPECT_EQ(d->shownScore(), c.score);
+    EXPECT_EQ(d->scoreText->text, std::to_string(c.score));
+    EXPECT_NE(d->scoreAnim->currentStateName(), "Idle");  // "animate" fired at the end
   }
 }
 
