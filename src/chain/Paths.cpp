@@ -11,12 +11,16 @@ void PathGeometry::Build(const std::vector<cp::Vec3>& w) {
   const std::size_t segments = n > 0 ? n - 1 : 0;
   segmentLength.assign(segments, 0.0f);
   segmentDir.assign(segments, cp::Vec3(0.0f));
+  rollAxis.assign(segments, cp::Vec3(0.0f));
   lengthToEnd.assign(n, 0.0f);
   for (std::size_t i = 0; i < segments; ++i) {
     const cp::Vec3 d = w[i + 1] - w[i];
     const float len = glm::length(d);
     segmentLength[i] = len;
     segmentDir[i] = len > 1e-5f ? d / len : cp::Vec3(0.0f);
+    const cp::Vec3 axis(-d.y, d.x, 0.0f);
+    const float axisLength = glm::length(axis);
+    rollAxis[i] = axisLength > 1e-5f ? axis / axisLength : cp::Vec3(0.0f);
   }
   float sum = 0.0f;
   for (std::size_t i = segments; i-- > 0;) {

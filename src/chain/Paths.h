@@ -25,6 +25,7 @@ struct PathGeometry {
   std::vector<float> segmentLength;     // |w[i+1] − w[i]|
   std::vector<cp::Vec3> segmentDir;     // normalize(w[i+1] − w[i]), zero for a zero-length segment
   std::vector<float> lengthToEnd;       // sum of the segment lengths from w[i] to the last waypoint
+  std::vector<cp::Vec3> rollAxis;       // normalize(−d.y, d.x, 0) of segment i, d = w[i+1] − w[i]
   void Build(const std::vector<cp::Vec3>& waypoints);
 };
 

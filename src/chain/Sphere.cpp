@@ -9,6 +9,7 @@
 #include "chain/SphereController.h"
 #include "level/MainController.h"
 #include "level/MonoUtils.h"
+#include "platform/core/Clock.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -56,11 +57,73 @@ void PlaceAt(cp::Object& o, const cp::Vec3& world) {
   else o.SetPosition(world);
 }
 
+// normalize(d × q), written out on locals: the rolling of every ball runs it once a frame.
+cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
+  const float dw = d.w, dx = d.x, dy = d.y, dz = d.z;
+  const float qw = q.w, qx = q.x, qy = q.y, qz = q.z;
+  const float w = dw * qw - dx * qx - dy * qy - dz * qz;
+  const float x = dw * qx + dx * qw + dy * qz - dz * qy;
+  const float y = dw * qy + dy * qw + dz * qx - dx * qz;
+  const float z = dw * qz + dz * qw + dx * qy - dy * qx;
+  const float length = std::sqrt(w * w + x * x + y * y + z * z);
+  if (length <= 0.0f) return cp::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float inverse = 1.0f / length;
+  return cp::Quat(w * inverse, x * inverse, y * inverse, z * inverse);
+}
+
 void TurnBy(cp::Object& o, const cp::Quat& delta) {
   const cp::Object* p = o.parent();
   if (!p || IsPlainRoot(p)) o.SetLocalRotation(glm::normalize(delta * o.localRotation()));
   else o.SetRotation(glm::normalize(delta * o.rotation()));
 }
+
+// The controller of a ball that sits directly under the controller's object while that object
+// stands untransformed at the origin (checked once per frame by the chain step): the ball's local
+// coordinates are its world coordinates. None otherwise.
+const SphereController* FlatController(const Sphere& ball) {
+  const SphereController* ctl = ball.controller.get();
+  return (ctl && ctl->untransformed && ball.object().parent() == &ctl->object()) ? ctl : nullptr;
+}
+
+// The waypoints and segment tables of a controller's path, or none.
+struct PathView {
+  const std::vector<cp::Vec3>* w = nullptr;
+  const PathGeometry* g = nullptr;
+};
+PathView ViewOf(const SphereController& ctl) {
+  const Paths* paths = Paths::instance;
+  const int i = ctl.index;
+  if (!paths || i < 0 || i >= Paths::MAX_PATHS) return {};
+  return {&paths->waypoints[static_cast<std::size_t>(i)], &paths->geometry[static_cast<std::size_t>(i)]};
+}
+
+// A follower's place: one spacing behind its leader along the path, the backward search of
+// SphereController::GetPosition written out for the chain step. False when there is no such place
+// (the leader is less than a spacing into the path). `flat`: both balls' local coordinates are
+// world coordinates.
+bool PlaceBehind(Sphere& ball, const Sphere& leader, const PathView& path, bool flat) {
+  if (!path.w) return false;
+  const std::vector<cp::Vec3>& w = *path.w;
+  const PathGeometry& g = *path.g;
+  const int n = static_cast<int>(w.size());
+  int k = leader.pathIndex;
+  if (n < 2 || k < 0 || k >= n) return false;
+  const cp::Vec3 marker = flat ? leader.object().localPosition() : leader.position();
+  float sum = glm::length(w[static_cast<std::size_t>(k)] - marker);
+  while (sum < Sphere::SPACING) {
+    if (--k < 0) return false;
+    sum += g.segmentLength[static_cast<std::size_t>(k)];
+  }
+  const cp::Vec3 dir = k + 1 < n ? g.segmentDir[static_cast<std::size_t>(k)] : cp::Vec3(0.0f);
+  const cp::Vec3 p = w[static_cast<std::size_t>(k)] + dir * (sum - Sphere::SPACING);
+  ball.pathIndex = k;
+  if (flat) ball.object().SetLocalPosition(p);
+  else ball.SetPosition(p);
+  return true;
+}
+
+// Where the cannon aims (up without a cannon).
+cp::Vec3 AimDirection() { return BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0, 1, 0); }
 
 }  // namespace
 
@@ -319,11 +382,16 @@ void Sphere::MyUpdate() {
   if (status == Status::Moving) {
     if (Sphere* l = leader()) {
       CopyArgs(*l);
-      auto p = GetPosition(*l, -1, SPACING, pathIndex);
-      if (!p) return;
-      SetPosition(*p);
+      // Most of a frame is spent here, once per follower: the path and the hierarchy are looked
+      // at once for both the placing and the rolling.
+      const cp::Object* home = &ctl->object();
+      const bool flat = ctl->untransformed && object().parent() == home && l->object().parent() == home;
+      const PathView path = ViewOf(*ctl);
+      if (!PlaceBehind(*this, *l, path, flat)) return;
       if (isPausing) return;
-      UpdateRotation(speed);
+      // The pusher replaces the rolling with its own turn; every other ball rolls.
+      if (type == Type::Pusher) UpdateRotation(speed);
+      else RollAlong(path.w, path.g, flat, speed);
       return;
     }
     const bool atLevelSpeed = Approximately(speed, ctl->defaultSpeed);
@@ -406,12 +474,23 @@ void Sphere::MyLateUpdate() {
   if (ctl) ctl->OnListSpheresChanged(*this, 3);
 }
 
+namespace {
+
+// Puts a decoration (shadow, ice cover) at the ball's position plus an offset.
+void PlaceDecoration(const Sphere& ball, cp::Object& decoration, const cp::Vec3& offset) {
+  const SphereController* ctl = FlatController(ball);
+  if (ctl && decoration.parent() == &ctl->object()) decoration.SetLocalPosition(ball.object().localPosition() + offset);
+  else PlaceAt(decoration, ball.position() + offset);
+}
+
+}  // namespace
+
 void Sphere::UpdateShadow() {
-  if (cp::Object* s = shadow.get()) PlaceAt(*s, position() + SHADOW_OFFSET);
+  if (cp::Object* s = shadow.get()) PlaceDecoration(*this, *s, SHADOW_OFFSET);
 }
 
 void Sphere::UpdateIceCover() {
-  if (cp::Object* cover = iceCover.get()) PlaceAt(*cover, position() - FORWARD * ICE_COVER_DEPTH);
+  if (cp::Object* cover = iceCover.get()) PlaceDecoration(*this, *cover, -FORWARD * ICE_COVER_DEPTH);
 }
 
 void Sphere::RollBy(const cp::Vec3& euler) {
@@ -420,20 +499,42 @@ void Sphere::RollBy(const cp::Vec3& euler) {
     rollKey_ = euler;
     rollDelta_ = cp::FromEuler(euler);
   }
-  TurnBy(object(), rollDelta_);
+  cp::Object& o = object();
+  if (FlatController(*this)) o.SetLocalRotation(glm::normalize(rollDelta_ * o.localRotation()));
+  else TurnBy(o, rollDelta_);
 }
 
 void Sphere::UpdateRotation(float s) {
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
-  if (const auto* wp = waypoints()) {
-    const int n = static_cast<int>(wp->size());
-    const int ahead = pathIndex + direction;
-    if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) {
-      const cp::Vec3 v = (*wp)[static_cast<std::size_t>(ahead)] - (*wp)[static_cast<std::size_t>(pathIndex)];
+  const SphereController* ctl = controller.get();
+  const PathView path = ctl ? ViewOf(*ctl) : PathView{};
+  RollAlong(path.w, path.g, ctl && FlatController(*this), s);
+}
+
+void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bool flat, float s) {
+  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  const int n = w ? static_cast<int>(w->size()) : 0;
+  const int ahead = pathIndex + direction;
+  if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) {
+    // The axis of travel turned a quarter about z: the segment's own when rolling towards the
+    // hole, the one behind reversed when rolling back.
+    if (direction == 1) {
+      rotateAxis = g->rollAxis[static_cast<std::size_t>(pathIndex)];
+    } else if (direction == -1) {
+      rotateAxis = -g->rollAxis[static_cast<std::size_t>(ahead)];
+    } else {
+      const cp::Vec3 v = (*w)[static_cast<std::size_t>(ahead)] - (*w)[static_cast<std::size_t>(pathIndex)];
       rotateAxis = SafeNormalize(cp::Vec3(-v.y, v.x, 0.0f));
     }
   }
-  RollBy(rotateAxis * (-ROLL_FACTOR * s * scene().deltaTime()));
+  const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
+  if (euler != rollKey_) {
+    rollKey_ = euler;
+    rollDelta_ = cp::FromEuler(euler);
+  }
+  cp::Object& o = object();
+  if (flat) o.SetLocalRotation(TurnedBy(rollDelta_, o.localRotation()));
+  else TurnBy(o, rollDelta_);
 }
 
 void Sphere::UpdateRotation(const cp::Vec3& travel, float s) {
@@ -524,18 +625,16 @@ void Sphere::CreateDecorations() {
 }
 
 void Sphere::Update() {
-  const float dt = scene().deltaTime();
-  const cp::Vec3 aim = BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0, 1, 0);
   switch (status) {
     case Status::Preparing:
-      UpdateRotation(aim, 500.0f);
+      UpdateRotation(AimDirection(), 500.0f);
       break;
     case Status::Joining:
-      RollBy(cp::Vec3(0.0f, 0.0f, -200.0f * dt));
+      RollBy(cp::Vec3(0.0f, 0.0f, -200.0f * scene().deltaTime()));
       break;
     case Status::Flying:
-      SetPosition(position() + flyingDirection * (dt * FLYING_SPEED));
-      UpdateRotation(aim, 200.0f);
+      SetPosition(position() + flyingDirection * (scene().deltaTime() * FLYING_SPEED));
+      UpdateRotation(AimDirection(), 200.0f);
       break;
     default:
       break;

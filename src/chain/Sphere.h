@@ -182,6 +182,9 @@ class Sphere : public cp::Behaviour {
   const PathGeometry* geometry() const;
   // Turns the ball by Euler angles (degrees) about the world axes.
   void RollBy(const cp::Vec3& euler);
+  // Rolling on the path at speed s (UpdateRotation's own work), given the path and whether the
+  // ball's local coordinates are world coordinates.
+  void RollAlong(const std::vector<cp::Vec3>* waypoints, const PathGeometry* g, bool flat, float s);
   void CreateDecorations();
 
  private:

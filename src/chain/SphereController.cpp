@@ -73,6 +73,9 @@ void SphereController::Start() {
 }
 
 void SphereController::Update() {
+  const cp::Object& o = object();
+  untransformed = o.parent() == nullptr && o.localPosition() == cp::Vec3(0.0f) &&
+                  o.localRotation() == cp::Quat(1.0f, 0.0f, 0.0f, 0.0f) && o.localScale() == cp::Vec3(1.0f);
   // Front to back, so every follower is placed behind its leader's position of this frame. The
   // count is read again each time: a ball removed in the pass makes the next one skip a frame.
   for (std::size_t i = 0; i < spheres.size(); ++i) spheres[i]->MyUpdate();

@@ -33,6 +33,9 @@ class SphereController : public cp::Behaviour {
   float defaultSpeed = 0.5f;
   bool completeSpawning = false;
   std::vector<Sphere*> lateUpdateSpheres;
+  // Set by each chain step: this object stands untransformed at the origin, so its balls' local
+  // coordinates are world coordinates (the step then skips the hierarchy).
+  bool untransformed = false;
 
   // --- shared by every controller, for the whole run ---
   static int lastSphere;

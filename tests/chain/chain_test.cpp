@@ -110,6 +110,32 @@ TEST(Chain, BallsKeepOneSpacingBehindTheirLeaderAlongThePath) {
   }
 }
 
+// Followers are placed by the chain step's own copy of the backward path search: on a curved
+// path it must agree with GetPosition, and a controller object that is moved off the origin must
+// still put the balls on the path in world coordinates.
+TEST(Chain, FollowersStandWhereThePathSearchPutsThem) {
+  for (const bool moved : {false, true}) {
+    ChainLevel level;
+    const std::vector<cp::Vec3> curve = {{-3, -4, 0}, {2, -3, 0}, {3, 0, 0}, {0, 2, 0}, {-2, 0.5f, 0}, {-1, -1, 0}};
+    level.Build(OneWave(Listed("1 2 3 4 5 6 1 2 3 4 5 6")), {curve});
+    if (moved) level.main->sphereControllersObject->SetPosition({0.5f, 1.0f, 0.0f});
+    ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                            level.controller().completeSpawning; }, 30.0));
+    level.RunFor(2.0);
+    SphereController& c = level.controller();
+    ASSERT_EQ(c.spheres.size(), 13u);
+    for (std::size_t i = 1; i < c.spheres.size(); ++i) {
+      const Sphere& b = *c.spheres[i];
+      const Sphere& l = *c.spheres[i - 1];
+      int at = -1;
+      const auto expected = c.GetPosition(l.position(), l.pathIndex, -1, 0.52f, at);
+      ASSERT_TRUE(expected.has_value()) << i;
+      EXPECT_LT(glm::length(b.position() - *expected), 1e-5f) << (moved ? "moved " : "") << i;
+      EXPECT_EQ(b.pathIndex, at) << i;
+    }
+  }
+}
+
 TEST(Chain, AFollowerWaitsAtTheEntranceUntilItsLeaderIsOneSpacingIn) {
   ChainLevel level;
   level.Build(Attacks{});  // no waves: the balls are placed by hand

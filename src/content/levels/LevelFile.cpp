@@ -200,7 +200,11 @@ void ReadQuad(Checker& c, const json& v, LevelFile& level) {
       else *settings = e["settings"];
     }
     auto kind = kinds.find(placed.templateName);
-    if (kind != kinds.end() && kind->second.check) kind->second.check(*settings, field + ".settings", c.faults());
+    if (kind != kinds.end() && kind->second.check) {
+      std::vector<std::string> faults;
+      kind->second.check(*settings, field + ".settings", faults);
+      for (const std::string& f : faults) c.Fault("", f);
+    }
     placed.settings = std::move(settings);
     level.objects.push_back(std::move(placed));
   }

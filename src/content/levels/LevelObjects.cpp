@@ -16,9 +16,10 @@ LevelObjectKind Decoration() {
     for (auto it = s.begin(); it != s.end(); ++it) {
       const std::string& key = it.key();
       if (key == "look") {
-        if (!it->is_string()) faults.push_back(field + ".look: expected a look name (a string)");
+        if (!it->is_string()) faults.push_back(field + ".look: expected a look name (a string), found " + it->dump());
       } else if (key == "scale") {
-        if (!it->is_number() || it->get<double>() <= 0.0) faults.push_back(field + ".scale: expected a number above 0");
+        if (!it->is_number() || it->get<double>() <= 0.0)
+          faults.push_back(field + ".scale: expected a number above 0, found " + it->dump());
       } else {
         faults.push_back(field + "." + key + ": unknown field (expected look or scale)");
       }
