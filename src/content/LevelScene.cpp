@@ -19,6 +19,9 @@
 #include "platform/scene/Object.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/LevelController.h"
 #include "progress/GetCanonData.h"
 #include "shell/Music.h"
@@ -44,6 +47,24 @@ class LevelError : public cp::Behaviour {
     cp::log::Error("{}", message);
     scene().debug().AddDumpSection("levelError", [this](nlohmann::json& dump) { dump["levelError"] = message; },
                                    &object());
+    // On screen as well: the window stays up and shows the faults instead of an empty board.
+    cp::Object& canvas = scene().CreateObject("LevelErrorCanvas");
+    canvas.Add<cp::ui::RectTransform>().Stretch();
+    canvas.Add<cp::ui::Canvas>();
+    cp::Object& title = scene().CreateObject("LevelErrorTitle", &canvas);
+    title.Add<cp::ui::RectTransform>(cp::Vec2(0.5f, 1.0f), cp::Vec2(0.0f, -160.0f), cp::Vec2(640.0f, 80.0f));
+    auto& heading = title.Add<cp::ui::Text>("This level cannot be played", 40, cp::Color{1.0f, 0.85f, 0.3f, 1.0f});
+    heading.outline = 3.0f;
+    cp::Object& body = scene().CreateObject("LevelErrorText", &canvas);
+    auto& rect = body.Add<cp::ui::RectTransform>();
+    rect.Stretch(40.0f);
+    rect.sizeDelta.y -= 220.0f;  // below the title
+    rect.anchoredPosition.y = -110.0f;
+    auto& text = body.Add<cp::ui::Text>(message, 24, cp::Color::White(), cp::FontStyle::Regular);
+    text.wrap = true;
+    text.align = cp::ui::Text::Align::Left;
+    text.valign = cp::ui::Text::VAlign::Top;
+    text.outline = 2.0f;
   }
 };
 
