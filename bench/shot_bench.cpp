@@ -34,6 +34,7 @@
 #include "content/ChainTemplates.h"
 #include "level/MonoUtils.h"
 #include "level/ScoreNumber.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -120,6 +121,9 @@ struct ShotScene {
     auto& mu = s.CreateObject("MonoUtils").Add<MonoUtils>();
     mu.trace.clear();  // no trace ball in the way
     s.CreateObject("ScoreNumber").Add<ScoreNumber>();
+    cp::Object& camera = s.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.Add<cp::Camera>();
     auto& paths = s.CreateObject("Paths").Add<Paths>();
     paths.waypoints[0] = Spiral();
     paths.Rebuild();

@@ -3,6 +3,11 @@
 // leaves it has missed everything and ends its flight.
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace cp {
+class Camera;
+}
 
 class Bound : public cp::Behaviour {
  public:
@@ -11,8 +16,13 @@ class Bound : public cp::Behaviour {
 
   // Adds the box volume, sized from the main camera (or the default view without one).
   void Awake() override;
+  // Follows the view: a fitting camera or a resized window changes what is visible.
+  void Update() override;
   void OnTriggerExit(cp::Object& other) override;
 
   // Half extents of the box for the current screen.
-  cp::Vec3 HalfExtents() const;
+  cp::Vec3 HalfExtents();
+
+ private:
+  cp::Ref<cp::Camera> camera_;
 };

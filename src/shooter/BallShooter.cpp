@@ -17,6 +17,7 @@
 #include "platform/debug/DebugHooks.h"
 #include "platform/input/Input.h"
 #include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "progress/GetCanonData.h"
@@ -275,7 +276,8 @@ void BallShooter::Update() {
   if (CUtils::IsPointerOverUIObject(scene()) || DialogShowing()) return;
   if (MainController::instance && MainController::instance->status != MainController::Status::Playing) return;
   if (MonoUtils::instance && MonoUtils::instance->numDroppingBomb != 0) return;
-  Shoot(UIEvent::PointerWorld(scene()));
+  if (!camera_) camera_ = scene().mainCamera();
+  Shoot(UIEvent::PointerWorld(scene(), camera_.get()));
 }
 
 // --- the cannon object ---

@@ -17,6 +17,7 @@
 #include "platform/tween/TweenManager.h"
 
 namespace cp {
+class Camera;
 class Object;
 class Scene;
 class SkeletonAnimation;
@@ -107,4 +108,5 @@ class BallShooter : public cp::Behaviour {
   void RegisterDebug();
 
   cp::Tween refillTween_;
+  cp::Ref<cp::Camera> camera_;
 };

@@ -18,9 +18,14 @@ void Raise(const List& list, const Args&... args) {
 
 }  // namespace
 
-cp::Vec3 UIEvent::PointerWorld(const cp::Scene& scene) {
+cp::Vec3 UIEvent::PointerWorld() {
+  if (!camera_) camera_ = scene().mainCamera();
+  return PointerWorld(scene(), camera_.get());
+}
+
+cp::Vec3 UIEvent::PointerWorld(const cp::Scene& scene, const cp::Camera* camera) {
   const cp::Input& in = scene.input();
-  if (const cp::Camera* camera = scene.mainCamera()) {
+  if (camera) {
     cp::Vec3 w = camera->ScreenToWorld(in.pointerPosition());
     w.z = 0.0f;
     return w;
@@ -57,7 +62,7 @@ void UIEvent::Poll() {
   const cp::Input& in = scene().input();
   const cp::Vec2 at = in.pointerPosition();
   if (!pressed_) {
-    if (in.pointerPressed() && in.pointerHeld() && Contains(PointerWorld(scene()))) {
+    if (in.pointerPressed() && in.pointerHeld() && Contains(PointerWorld())) {
       pressed_ = true;
       last_ = at;
       Raise(onMouseDown);
@@ -67,7 +72,7 @@ void UIEvent::Poll() {
   if (!in.pointerHeld()) {
     pressed_ = false;
     Raise(onMouseUp);
-    const cp::Vec3 w = PointerWorld(scene());
+    const cp::Vec3 w = PointerWorld();
     if (Contains(w)) Raise(onPointerClick, PointerEventData{at, w});
     return;
   }

@@ -9,6 +9,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+
+namespace cp {
+class Camera;
+}
 
 struct PointerEventData {
   cp::Vec2 position{0.0f};  // screen pixels
@@ -37,10 +42,13 @@ class UIEvent : public cp::Behaviour {
   bool Contains(const cp::Vec3& world) const;
   bool pressed() const { return pressed_; }
 
-  // The pointer's screen position in world units on the play plane.
-  static cp::Vec3 PointerWorld(const cp::Scene& scene);
+  // The pointer's screen position in world units on the play plane, through a camera (the
+  // default view without one).
+  static cp::Vec3 PointerWorld(const cp::Scene& scene, const cp::Camera* camera);
+  cp::Vec3 PointerWorld();
 
  private:
+  cp::Ref<cp::Camera> camera_;
   cp::Tick polled_ = -1;
   bool pressed_ = false;
   cp::Vec2 last_{0.0f};
