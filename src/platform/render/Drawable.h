@@ -17,6 +17,9 @@ struct WorldView {
   float pixelsPerUnit = 100.0f;
   int width = 0, height = 0;  // target pixels
   double time = 0.0;       // game time, for effects that are a function of time
+  // The target is drawn by the software renderer: pictures are better made at their drawn size
+  // (see PixelFrames.h) than scaled or turned while drawing.
+  bool exactPixels = false;
 
   Vec2 ToScreen(const Vec3& w) const {
     return {(w.x - center.x) * pixelsPerUnit + static_cast<float>(width) * 0.5f,
@@ -46,5 +49,9 @@ class OverlayDrawable : public Component {
 // (counter-clockwise on screen) and sized `sizePx` (negative sizes flip).
 void EmitSprite(DrawList& list, const Sprite& sprite, const Vec2& at, const Vec2& sizePx, float degrees,
                 const Color& color, Blend blend = Blend::Alpha);
+// The same for the software renderer: an upright sprite comes from a copy made at its drawn size
+// (placed on whole pixels); a turned one is drawn as EmitSprite does.
+void EmitSpriteExact(DrawList& list, const Sprite& sprite, const Vec2& at, const Vec2& sizePx, float degrees,
+                     const Color& color, Blend blend = Blend::Alpha);
 
 }  // namespace cp

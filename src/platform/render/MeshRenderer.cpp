@@ -1,6 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/render/PixelFrames.h"
 
 #include "platform/scene/Object.h"
 
@@ -16,14 +19,15 @@ void MeshRenderer::Emit(DrawList& list, const WorldView& view) const {
   const Vec2 at = view.ToScreen(o.position() + Vec3(pose.offset, 0.0f));
   const Color c = color * pose.tint;
   const float d = 2.0f * r;
+  const auto draw = view.exactPixels ? &EmitSpriteExact : &EmitSprite;
 
   if (material.glow) {
     const float pulse = material.glowPulse > 0.0f
                             ? 1.0f - material.glowPulse * 0.5f * (1.0f + std::sin(static_cast<float>(view.time) * 9.4f))
                             : 1.0f;
-    EmitSprite(list, material.glow, at, {d * 1.9f, d * 1.9f}, 0.0f, Color::White().WithAlpha(c.a * pulse), Blend::Add);
+    draw(list, material.glow, at, {d * 1.9f, d * 1.9f}, 0.0f, Color::White().WithAlpha(c.a * pulse), Blend::Add);
   }
-  EmitSprite(list, material.body, at, {d, d}, 0.0f, c);
+  draw(list, material.body, at, {d, d}, 0.0f, c, Blend::Alpha);
 
   if (material.mark) {
     static const Vec3 AXES[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -38,15 +42,25 @@ void MeshRenderer::Emit(DrawList& list, const WorldView& view) const {
       // A round mark seen at an angle is an ellipse, short along the direction to the centre.
       const Vec2 onScreen = at + Vec2(p.x, -p.y) * (r * 0.93f);
       const float radialDeg = std::atan2(p.y, p.x) * RAD2DEG;
-      EmitSprite(list, material.mark, onScreen, {m * facing, m}, radialDeg,
-                 material.markTint * Color{c.r, c.g, c.b, c.a * fade});
+      const Color tint = material.markTint * Color{c.r, c.g, c.b, c.a * fade};
+      if (view.exactPixels) {
+        // An already squeezed and turned frame, copied as it is.
+        const int md = std::max(1, static_cast<int>(std::lround(m)));
+        if (const Image* f = frames::Squeezed(*material.mark.image, material.mark.rect, md, facing, radialDeg)) {
+          const float half = static_cast<float>(md) * 0.5f;
+          list.Rect(f, std::round(onScreen.x - half), std::round(onScreen.y - half), static_cast<float>(md),
+                    static_cast<float>(md), {0, 0, md, md}, tint);
+        }
+        continue;
+      }
+      EmitSprite(list, material.mark, onScreen, {m * facing, m}, radialDeg, tint);
     }
   }
   if (material.overlay) {
     const float turn = material.overlayTurns ? o.angleZ() : 0.0f;
-    EmitSprite(list, material.overlay, at, {d, d}, turn, c);
+    draw(list, material.overlay, at, {d, d}, turn, c, Blend::Alpha);
   }
-  if (pose.flash > 0.0f) EmitSprite(list, material.body, at, {d, d}, 0.0f, Color::White().WithAlpha(pose.flash * c.a), Blend::Add);
+  if (pose.flash > 0.0f) draw(list, material.body, at, {d, d}, 0.0f, Color::White().WithAlpha(pose.flash * c.a), Blend::Add);
 }
 
 }  // namespace cp

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -15,6 +16,11 @@ constexpr std::uint64_t EVICT_AFTER_FRAMES = 180;
 
 SDL_BlendMode ToSdl(Blend b) { return b == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 }  // namespace
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 std::unique_ptr<RenderDevice> RenderDevice::ForWindow(SDL_Window* window, bool vsync) {
   Uint32 flags = SDL_RENDERER_ACCELERATED;
@@ -78,6 +84,7 @@ void RenderDevice::Submit(const DrawList& list) {
   const auto* base = reinterpret_cast<const unsigned char*>(v.data());
   const int stride = static_cast<int>(sizeof(DrawVertex));
   for (const auto& batch : list.batches()) {
+    if (batch.indexCount == 0) continue;
     SDL_Texture* texture = batch.image ? TextureFor(*batch.image) : nullptr;
     if (batch.image && !texture) continue;
     if (texture) SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
@@ -88,11 +95,16 @@ void RenderDevice::Submit(const DrawList& list) {
     } else {
       SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, x)), stride,
-                          reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, r)), stride,
-                          reinterpret_cast<const float*>(base + offsetof(DrawVertex, u)), stride,
-                          static_cast<int>(v.size()), idx.data() + batch.firstIndex,
-                          static_cast<int>(batch.indexCount), 4);
+    // Only the batch's own vertices go with the call: SDL looks at every vertex it is given.
+    const int* first = idx.data() + batch.firstIndex;
+    const auto [lo, hi] = std::minmax_element(first, first + batch.indexCount);
+    rebased_.resize(batch.indexCount);
+    for (std::size_t i = 0; i < batch.indexCount; ++i) rebased_[i] = first[i] - *lo;
+    const unsigned char* at = base + static_cast<std::size_t>(*lo) * sizeof(DrawVertex);
+    SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(at + offsetof(DrawVertex, x)), stride,
+                          reinterpret_cast<const SDL_Color*>(at + offsetof(DrawVertex, r)), stride,
+                          reinterpret_cast<const float*>(at + offsetof(DrawVertex, u)), stride, *hi - *lo + 1,
+                          rebased_.data(), static_cast<int>(batch.indexCount), 4);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Color.h"
 #include "platform/render/DrawList.h"
@@ -32,11 +33,13 @@ class RenderDevice {
   void Submit(const DrawList& list);
   void Present();
   SDL_Renderer* sdl() const { return renderer_; }
+  // Whether SDL's software renderer draws (it copies unscaled pictures much faster).
+  bool software() const { return software_; }
   std::size_t cachedTextures() const { return textures_.size(); }
   std::uint64_t textureUploads() const { return uploads_; }
 
  protected:
-  explicit RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit RenderDevice(SDL_Renderer* renderer);
   SDL_Texture* TextureFor(const Image& image);
   void Evict();
 
@@ -48,6 +51,8 @@ class RenderDevice {
   std::unordered_map<std::uint64_t, CachedTexture> textures_;
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
+  bool software_ = false;
+  std::vector<int> rebased_;  // one batch's indices, from its first vertex
 };
 
 // Software rendering into memory, the same with a window or none at all.

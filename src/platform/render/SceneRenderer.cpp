@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Drawable.h"
+#include "platform/render/PixelFrames.h"
 #include "platform/scene/Camera.h"
 
 namespace cp {
@@ -21,9 +22,10 @@ Color SceneRenderer::Background(const Scene& scene) {
   return Color::Hex(0x101830FF);
 }
 
-void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& out) {
+void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& out, bool exactPixels) {
   out.Clear();
   WorldView view;
+  view.exactPixels = exactPixels;
   view.width = width;
   view.height = height;
   view.time = scene.time();
@@ -63,9 +65,10 @@ void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& ou
 }
 
 void SceneRenderer::Render(Scene& scene) {
-  BuildFrame(scene, device_.width(), device_.height(), list_);
+  BuildFrame(scene, device_.width(), device_.height(), list_, device_.software());
   device_.Clear(Background(scene));
   device_.Submit(list_);
+  frames::EndFrame();
 }
 
 void SceneRenderer::Draw(Scene& scene) {

@@ -12,8 +12,9 @@ class SceneRenderer : public FrameDrawer {
  public:
   explicit SceneRenderer(RenderDevice& device) : device_(device) {}
 
-  // Collects the frame's quads for a target of the given size.
-  static void BuildFrame(Scene& scene, int width, int height, DrawList& out);
+  // Collects the frame's quads for a target of the given size (exactPixels: for the software
+  // renderer, see WorldView).
+  static void BuildFrame(Scene& scene, int width, int height, DrawList& out, bool exactPixels = false);
   // The clear colour of the scene's camera (dark blue without a camera).
   static Color Background(const Scene& scene);
 

@@ -23,8 +23,9 @@ void SpriteRenderer::Emit(DrawList& list, const WorldView& view) const {
   if (flipX) px.x = -px.x;
   if (flipY) px.y = -px.y;
   const Color c = color * pose.tint;
-  EmitSprite(list, spr, at, px, angle + pose.angle, c, blend);
-  if (pose.flash > 0.0f) EmitSprite(list, spr, at, px, angle + pose.angle, Color::White().WithAlpha(pose.flash * c.a), Blend::Add);
+  const auto draw = view.exactPixels && !flipX && !flipY ? &EmitSpriteExact : &EmitSprite;
+  draw(list, spr, at, px, angle + pose.angle, c, blend);
+  if (pose.flash > 0.0f) draw(list, spr, at, px, angle + pose.angle, Color::White().WithAlpha(pose.flash * c.a), Blend::Add);
 }
 
 }  // namespace cp
