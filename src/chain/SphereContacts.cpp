@@ -112,7 +112,7 @@ bool Is(std::string_view tag, std::string_view name) { return tag == name; }
 
 void Sphere::OnTriggerExit(cp::Object& other) {
   if (other.tag() != "Sphere" || status != Status::Flying) return;
-  if (Sphere* o = other.Get<Sphere>(); o && o->type == Type::Pusher && touchedPusher.get() == o) touchedPusher.reset();
+  if (Sphere* o = other.Get<Sphere>(); o && o->type == Type::Pusher) touchedPusher.reset();
 }
 
 void Sphere::OnTriggerEnter(cp::Object& other) {
