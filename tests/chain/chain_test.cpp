@@ -207,6 +207,41 @@ TEST(Chain, TheSecondPathStartsItsFirstWaveFourToSevenSecondsLater) {
   EXPECT_GE(delays.size(), 3u);
 }
 
+TEST(Chain, AWaveDelayEndsAboutASecondAfterThePathIsCleared) {
+  Attacks a;
+  a.attacks = {Listed("1"), Listed("2", 10.0f)};
+  ChainLevel level;
+  level.Build(a, {Straight(3.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          !level.controller().spheres.empty(); }, 10.0));
+  SphereController& c = level.controller();
+  ASSERT_TRUE(level.RunUntil([&] { return c.spheres.empty(); }, 10.0));  // the first wave is in the hole
+  const double cleared = level.engine.clock().Time();
+  ASSERT_TRUE(level.RunUntil([&] { return !c.spheres.empty(); }, 12.0));
+  const double wait = level.engine.clock().Time() - cleared;
+  // Checked every 0.2 s, then one more second: far sooner than the 10 s of the delay.
+  EXPECT_GE(wait, 1.0);
+  EXPECT_LE(wait, 1.25);
+  EXPECT_EQ(c.spheres.front()->type, T::Sphere2);
+}
+
+TEST(Chain, TheFrontBallsDistanceToTheHoleIsCountedFromItsSegmentsStart) {
+  ChainLevel level;
+  level.Build(Attacks{}, {Straight(10.0f)});  // waypoints at x = 0.5, 1, …, 10
+  level.RunFor(0.1);
+  SphereController& c = level.controller();
+  Sphere* front = c.Spawn(true, T::Sphere1);
+  Sphere* behind = c.Spawn(false, T::Sphere2);
+  ASSERT_TRUE(front && behind);
+  front->pathIndex = 6;  // segment from x = 3.5 to 4
+  front->SetPosition({3.8f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(c.KhoangCachLo(), 6.5f);  // 10 − 3.5, not 10 − 3.8
+  front->pathIndex = 18;
+  EXPECT_FLOAT_EQ(c.KhoangCachLo(), 0.5f);
+  behind->pathIndex = 0;
+  EXPECT_FLOAT_EQ(c.KhoangCachLo(), 0.5f);  // the first ball of the list, not the nearest
+}
+
 TEST(Chain, AHeadPassingTheLastWaypointFallsIntoTheHoleInTheSameFrame) {
   ChainLevel level;
   level.Build(Attacks{}, {Straight(10.0f)});
@@ -441,6 +476,56 @@ TEST(Joining, BehindTheLastBallWithNothingBehindTheSectionStops) {
   EXPECT_EQ(ball->leader(), tail);
   EXPECT_FLOAT_EQ(head->speed, 0.0f);
   EXPECT_FALSE(head->pushing);
+  EXPECT_TRUE(GameState::IsNormal());
+}
+
+TEST(Joining, BetweenTwoBallsTheGlideEndsOnceTheGapIsOpenAndTheFrontTakesTheSpeedBehind) {
+  JoinSetup s("1 2 3 4 5 6");
+  auto& list = s.c->spheres;
+  Sphere* head = list.front();
+  Sphere* leader = list[2];
+  Sphere* follower = list[3];
+  Sphere* ball = s.Fire(leader, follower, 3, follower->position() + cp::Vec3(0.2f, 0.4f, 0));
+  EXPECT_EQ(leader->follower(), nullptr);  // cut open
+  EXPECT_FLOAT_EQ(head->speed, 0.5f + Sphere::PUSH_SPEED);
+  EXPECT_FALSE(GameState::IsNormal());
+  ASSERT_TRUE(s.level.RunUntil([&] { return ball->status == Sphere::Status::Moving; }, 2.0));
+  // The glide waited for room: the front part ran ahead until the gap exceeded 1.014.
+  EXPECT_GT(Sphere::GetDistance(*follower, *leader), 1.0f);
+  EXPECT_EQ(ball->leader(), leader);
+  EXPECT_EQ(follower->leader(), ball);
+  EXPECT_FALSE(head->pushing);
+  // 0.5 + 3.5 − 3.5 + 0.5 (behind) − 0.5 (before the push): the speed of the part behind.
+  EXPECT_FLOAT_EQ(head->speed, 0.5f);
+  EXPECT_FLOAT_EQ(leader->speed, 0.5f);
+  EXPECT_TRUE(GameState::IsNormal());
+}
+
+TEST(Joining, AWaveReplacingThePusherAheadSpeedsUpUntilItsReplacementEnds) {
+  ChainLevel level;
+  Attacks a;
+  a.attacks = {Listed("1 2"), Listed("3 4", 3.0f)};
+  level.Build(a, {Straight(40.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().spheres.size() == 4; }, 30.0));
+  level.engine.Step();  // the new front's start
+  SphereController& c = level.controller();
+  ASSERT_EQ(level.Types(), (std::vector<T>{T::Sphere1, T::Sphere2, T::Pusher, T::Sphere3}));
+  Sphere* pusher = c.spheres[2];
+  Sphere* head = c.spheres[3];
+  ASSERT_TRUE(head->isHeader());
+  const float before = head->speed;
+  head->BeginReplacingPusher(*pusher);
+  EXPECT_TRUE(c.listPushers.empty());  // the pusher ahead explodes
+  EXPECT_FLOAT_EQ(head->speed, before + Sphere::REPLACE_SPEED);
+  EXPECT_TRUE(head->replacingPusher);
+  EXPECT_TRUE(GameState::IsReplacingPusher());
+  level.engine.Step();
+  EXPECT_GT(head->speed, Sphere::REPLACE_SPEED);  // no ease takes the speed-up back
+  head->EndReplacingPusher();
+  EXPECT_FALSE(head->replacingPusher);
+  EXPECT_TRUE(GameState::IsNormal());
+  head->EndReplacingPusher();  // nothing left to end
   EXPECT_TRUE(GameState::IsNormal());
 }
 
