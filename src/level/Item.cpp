@@ -13,11 +13,11 @@ void Item::OnTriggerEnter(cp::Object& other) {
   if (collected_ || !other.CompareTag("Sphere")) return;
   Sphere* ball = other.Get<Sphere>();
   if (!ball) return;
-  // Both sides of the contact are told, in an order of their own: when the ball heard first it
-  // has already burst on the item (status Exploding). A fired ball has no chain of its own, which
-  // tells it from a chain ball that happens to roll past.
-  const bool fired = ball->status == Sphere::Status::Flying ||
-                     (ball->status == Sphere::Status::Exploding && !ball->controller);
+  // Both sides of the contact are told, the older volume first: when the ball heard first it has
+  // already burst on the item (Exploding, or Destroyed while it shrinks). A fired ball has no
+  // chain of its own, which tells it from a chain ball.
+  const bool burst = ball->status == Sphere::Status::Exploding || ball->status == Sphere::Status::Destroyed;
+  const bool fired = ball->status == Sphere::Status::Flying || (burst && !ball->controller);
   if (!fired) return;
   collected_ = true;
   flyingSphere = cp::Ref<Sphere>(*ball);

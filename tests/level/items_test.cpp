@@ -220,6 +220,28 @@ TEST_F(Items, AFiredBallTakesTheItemAndItsEffectRuns) {
   }
 }
 
+// Both sides of a contact are told, the older volume first: the item may hear of the ball before
+// or after the ball has burst on it.
+TEST_F(Items, TheItemWorksWhicheverSideOfTheContactHearsFirst) {
+  for (const bool itemFirst : {true, false}) {
+    SCOPED_TRACE(itemFirst ? "item older than the ball" : "ball older than the item");
+    ShooterLevel fresh;
+    content::RegisterItemTemplates(fresh.scene());
+    fresh.BuildWave("1 2 3 4 1 2", true);
+    ASSERT_TRUE(fresh.WaitReady());
+    const cp::Vec3 at(-2.0f, 3.0f, 0.0f);
+    cp::Ref<cp::Object> item;
+    if (itemFirst) item = cp::Ref<cp::Object>(fresh.scene().Instantiate("ItemLaser", at));
+    fresh.shooter().Hold(T::Sphere5, T::Sphere2);
+    if (!itemFirst) item = cp::Ref<cp::Object>(fresh.scene().Instantiate("ItemLaser", at));
+    ASSERT_NE(fresh.FireUpAt(std::nullopt, at), nullptr);
+    ASSERT_TRUE(fresh.RunUntil([&] { return fresh.shooter().HeldType(1) == T::Laser; }, 1.5));
+    fresh.RunFor(0.15);
+    EXPECT_FALSE(item);
+    EXPECT_EQ(std::count(GameState::states.begin(), GameState::states.end(), GameState::State::Flying), 0);
+  }
+}
+
 TEST_F(Items, TwoRainItemsRunTwoRainsAndTheRainBoosterWaits) {
   // Enough balls that twelve bombs leave some (a cleared board would end the level).
   std::string wave = "1";

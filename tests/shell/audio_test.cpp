@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../level/LevelGame.h"
 #include "content/AudioObjects.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
@@ -259,6 +260,41 @@ TEST(AudioContent, ThePlayersGetEveryEffectAndTrack) {
   Sound* first = Sound::instance;
   content::EnsureAudio(engine.scene());
   EXPECT_EQ(Sound::instance, first);
+}
+
+}  // namespace
+
+// The pause dialog's switches on the real level scene: they apply when the dialog is left.
+namespace {
+
+using leveltest::LevelGame;
+
+TEST(PauseDialogAudio, MusicSwitchedOffStopsOnContinueAndComesBackAfterASilentFadeOnMenu) {
+  LevelGame g{1, {{1, leveltest::LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
+  g.RunFor(1.7);  // the level's track starts a second in, after the half-second fade
+  ASSERT_NE(Music::instance, nullptr);
+  ASSERT_TRUE(Music::instance->isPlaying());
+  const Music::Type track = Music::instance->currentType;
+
+  ASSERT_TRUE(g.Click("PauseButton"));
+  g.RunFor(0.5);
+  ASSERT_TRUE(g.Click("PauseMusic"));
+  ASSERT_TRUE(g.Click("PauseSound"));
+  EXPECT_TRUE(Music::instance->isPlaying());  // not before the dialog is left
+  ASSERT_TRUE(g.Click("PauseContinue"));
+  EXPECT_FALSE(Music::instance->isPlaying());
+  EXPECT_TRUE(Sound::instance->audioSource->mute());
+
+  g.RunFor(0.5);
+  ASSERT_TRUE(g.Click("PauseButton"));
+  g.RunFor(0.5);
+  ASSERT_TRUE(g.Click("PauseMusic"));
+  ASSERT_TRUE(g.Click("PauseMenu"));
+  g.RunFor(0.45);
+  EXPECT_FALSE(Music::instance->isPlaying());
+  g.RunFor(0.1);
+  EXPECT_TRUE(Music::instance->isPlaying());
+  EXPECT_EQ(Music::instance->currentType, track);
 }
 
 }  // namespace
