@@ -1,5 +1,6 @@
 #include "shell/ButtonMusicToggle.h"
 
+#include "progress/CPlayerPrefs.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
 
@@ -11,5 +12,6 @@ void ButtonMusicToggle::Start() {
 void ButtonMusicToggle::OnButtonClick() {
   TButton::OnButtonClick();
   if (Music::instance) Music::instance->SetEnabled(IsOn(), true);
+  else CPlayerPrefs::SetBool(Music::PREF_KEY, IsOn());
   if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
 }

@@ -1,5 +1,6 @@
 #include "shell/ButtonSoundToggle.h"
 
+#include "progress/CPlayerPrefs.h"
 #include "shell/Sound.h"
 
 void ButtonSoundToggle::Start() {
@@ -12,5 +13,7 @@ void ButtonSoundToggle::OnButtonClick() {
   if (Sound::instance) {
     Sound::instance->SetEnabled(IsOn());
     Sound::instance->PlayButton(Sound::Button::Default);
+  } else {
+    CPlayerPrefs::SetBool(Sound::PREF_KEY, IsOn());
   }
 }

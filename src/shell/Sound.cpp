@@ -14,6 +14,13 @@ Sound* Sound::instance = nullptr;
 
 namespace {
 
+// Every interface button clicks before its own action.
+void InstallClick() {
+  cp::ui::Button::beforeAnyClick = [](cp::ui::Button&) {
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+  };
+}
+
 constexpr const char* OTHERS_NAMES[Sound::OTHERS_COUNT] = {
     "Shoot",     "Hit",         "Explosion",  "Match",   "FireBall",          "MoveBack",
     "Pause",     "Win",         "Fail",       "ChangeColor", "Ganchet",       "Trungboss",
@@ -40,16 +47,17 @@ void Sound::Awake() {
   instance = this;
   audioSource = object().Get<cp::AudioSource>();
   if (!audioSource) audioSource = &object().Add<cp::AudioSource>();
-  // Every interface button clicks before its own action.
-  cp::ui::Button::beforeAnyClick = [](cp::ui::Button&) {
-    if (instance) instance->PlayButton(Button::Default);
-  };
+  InstallClick();
   scene().debug().AddDumpSection("soundEnabled", [](nlohmann::json& dump) { dump["soundEnabled"] = IsEnabled(); },
                                  &object());
 }
 
 void Sound::Start() {
   if (audioSource) audioSource->SetMute(!IsEnabled());
+}
+
+void Sound::Update() {
+  if (instance == this && !cp::ui::Button::beforeAnyClick) InstallClick();
 }
 
 void Sound::OnDestroy() {

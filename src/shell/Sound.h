@@ -67,6 +67,8 @@ class Sound : public cp::Behaviour {
   ~Sound() override;
   void Awake() override;
   void Start() override;
+  // Puts the click back on every button if a scene took the hook away.
+  void Update() override;
   void OnDestroy() override;
 
   // The player's switch (on when never set).
