@@ -23,6 +23,13 @@ struct Library {
   using Key = std::string;
   std::list<std::pair<Key, std::shared_ptr<const Image>>> lru;
   std::unordered_map<Key, decltype(lru)::iterator> index;
+
+  // Closed at the end of the program, so leak checkers see a clean exit.
+  ~Library() {
+    for (auto& [key, font] : fonts)
+      if (font) TTF_CloseFont(font);
+    if (initOk && TTF_WasInit()) TTF_Quit();
+  }
 };
 
 Library& Lib() {
