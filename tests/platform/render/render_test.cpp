@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PixelFrames.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -189,6 +190,38 @@ TEST_F(RenderTest, InterfaceTextIsDrawnInItsRectangleOnTopOfTheWorld) {
   const cp::Vec2 plain = cp::text::Measure("HELLO", cp::FontStyle::Bold, 32);
   EXPECT_EQ(picture->width(), static_cast<int>(plain.x) + 4);  // outlined pictures are 2 px larger each side
   EXPECT_EQ(cp::text::Render("", {}), nullptr);
+}
+
+TEST(PixelFrames, ResizedAndSqueezedCopiesKeepColourAndShape) {
+  const auto red = Solid(64, 64, 0xFF000080);
+  const cp::Image* half = cp::frames::Resized(*red, {0, 0, 64, 64}, 32, 20);
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(half->width(), 32);
+  EXPECT_EQ(half->height(), 20);
+  std::uint8_t r, g, b, a;
+  cp::Image::Unpack(half->at(10, 10), r, g, b, a);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_NEAR(a, 128, 1);
+  EXPECT_EQ(cp::frames::Resized(*red, {0, 0, 64, 64}, 32, 20), half);  // cached
+  EXPECT_EQ(cp::frames::Resized(*red, {0, 0, 64, 64}, 0, 20), nullptr);
+
+  // A disc squeezed to half its width across the x axis, then turned a quarter: tall becomes wide.
+  const auto disc = Disc(32, 255, 255, 255);
+  auto alphaAt = [](const cp::Image* img, int x, int y) {
+    std::uint8_t cr, cg, cb, ca;
+    cp::Image::Unpack(img->at(x, y), cr, cg, cb, ca);
+    return ca;
+  };
+  const cp::Image* upright = cp::frames::Squeezed(*disc, {0, 0, 32, 32}, 20, 0.5f, 0.0f);
+  ASSERT_NE(upright, nullptr);
+  EXPECT_GT(alphaAt(upright, 10, 2), 200);  // full height
+  EXPECT_EQ(alphaAt(upright, 1, 10), 0);    // half width
+  const cp::Image* turned = cp::frames::Squeezed(*disc, {0, 0, 32, 32}, 20, 0.5f, 90.0f);
+  EXPECT_GT(alphaAt(turned, 2, 10), 200);
+  EXPECT_EQ(alphaAt(turned, 10, 1), 0);
+  // Half a turn looks the same (marks are symmetric) and shares the frame.
+  EXPECT_EQ(cp::frames::Squeezed(*disc, {0, 0, 32, 32}, 20, 0.5f, 270.0f), turned);
 }
 
 TEST_F(RenderTest, ScreenshotIsAReadablePng) {
