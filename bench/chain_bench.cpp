@@ -61,8 +61,10 @@ namespace {
 constexpr int BALLS = 300;
 constexpr int WAYPOINTS = 400;
 constexpr float WAYPOINT_SPACING = 0.5f;  // as on the shipped levels
-// Frames per run: the head rolls 3000 / 60 × 0.5 = 25 units and stays short of the hole.
+// Frames per run after the warm-up: the head rolls (240 + 3000) / 60 × 0.5 = 27 units and stays
+// short of the hole.
 constexpr int FRAMES = 3000;
+constexpr int WARM_UP_FRAMES = 240;
 
 // An Archimedean spiral sampled every 0.5 units of arc, turns 0.6 apart: 400 waypoints, 200 units.
 std::vector<cp::Vec3> Spiral() {
@@ -104,7 +106,8 @@ struct ChainScene {
     head->pathIndex = at;
     head->SetPosition(paths.waypoints[0][at]);
     controller->Update();  // every follower takes its place behind its leader
-    engine.Step();         // the balls' start (speeds, shadows) and one frame
+    // The balls' start (speeds, shadows), and the controller's schedule past its first waits.
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.Step();
   }
 };
 
