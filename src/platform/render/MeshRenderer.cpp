@@ -44,12 +44,15 @@ void MeshRenderer::Emit(DrawList& list, const WorldView& view) const {
       const float radialDeg = std::atan2(p.y, p.x) * RAD2DEG;
       const Color tint = material.markTint * Color{c.r, c.g, c.b, c.a * fade};
       if (view.exactPixels) {
-        // An already squeezed and turned frame, copied as it is.
+        // An already squeezed, turned and tinted frame, copied as it is. Its fade follows the
+        // rounded squeeze, so frames are shared between balls.
         const int md = std::max(1, static_cast<int>(std::lround(m)));
-        if (const Image* f = frames::Squeezed(*material.mark.image, material.mark.rect, md, facing, radialDeg)) {
+        const float rounded = frames::RoundedSqueeze(facing);
+        const Color frameTint = material.markTint * Color{c.r, c.g, c.b, c.a * std::clamp((rounded - 0.06f) / 0.3f, 0.0f, 1.0f)};
+        if (const Image* f = frames::Squeezed(*material.mark.image, material.mark.rect, md, rounded, radialDeg, frameTint)) {
           const float half = static_cast<float>(md) * 0.5f;
           list.Rect(f, std::round(onScreen.x - half), std::round(onScreen.y - half), static_cast<float>(md),
-                    static_cast<float>(md), {0, 0, md, md}, tint);
+                    static_cast<float>(md), {0, 0, md, md}, Color::White());
         }
         continue;
       }

@@ -53,14 +53,15 @@ void Sample(const Image& src, const IntRect& r, float x, float y, float out[4]) 
     }
 }
 
-void Store(Image& img, int x, int y, const float acc[4], float count) {
-  const float a = acc[3] / count;
+void Store(Image& img, int x, int y, const float acc[4], float count, const Color& tint = Color::White()) {
+  const float a = acc[3] / count * tint.a;
   if (a <= 0.0f) {
     img.at(x, y) = Image::Pack(0, 0, 0, 0);
     return;
   }
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
-  img.at(x, y) = Image::Pack(byte(acc[0] / acc[3]), byte(acc[1] / acc[3]), byte(acc[2] / acc[3]), byte(a * 255.0f));
+  img.at(x, y) = Image::Pack(byte(acc[0] / acc[3] * tint.r), byte(acc[1] / acc[3] * tint.g), byte(acc[2] / acc[3] * tint.b),
+                             byte(a * 255.0f));
 }
 
 template <typename Make>
@@ -98,13 +99,21 @@ const Image* Resized(const Image& source, const IntRect& region, int w, int h) {
   });
 }
 
-const Image* Squeezed(const Image& source, const IntRect& region, int d, float squeeze, float degrees) {
+float RoundedSqueeze(float squeeze) {
+  return static_cast<float>(std::clamp(static_cast<int>(std::lround(squeeze * SQUEEZE_STEPS)), 1, SQUEEZE_STEPS)) /
+         SQUEEZE_STEPS;
+}
+
+const Image* Squeezed(const Image& source, const IntRect& region, int d, float squeeze, float degrees,
+                      const Color& tint) {
   if (d <= 0 || region.w <= 0 || region.h <= 0) return nullptr;
   const int qs = std::clamp(static_cast<int>(std::lround(squeeze * SQUEEZE_STEPS)), 1, SQUEEZE_STEPS);
   float turn = std::fmod(degrees, 180.0f);
   if (turn < 0) turn += 180.0f;
   const int qa = static_cast<int>(std::lround(turn / (180.0f / ANGLE_STEPS))) % ANGLE_STEPS;
-  return Lookup(Key(source, region, d, qs, 1 + qa), [&] {
+  const int packedTint = static_cast<int>(Color::Byte(tint.r)) << 24 | Color::Byte(tint.g) << 16 | Color::Byte(tint.b) << 8 |
+                         Color::Byte(tint.a);
+  return Lookup(Key(source, region, d, qs, 1 + qa) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(packedTint)) << 17), [&] {
     auto img = std::make_unique<Image>(d, d, source.name() + " mark");
     const float k = static_cast<float>(qs) / SQUEEZE_STEPS;
     // Screen y is down: counter-clockwise on screen is a negative angle in pixel space.
@@ -125,7 +134,7 @@ const Image* Squeezed(const Image& source, const IntRect& region, int d, float s
                    (v + half) / static_cast<float>(d) * static_cast<float>(region.h), s);
             for (int c = 0; c < 4; ++c) acc[c] += s[c];
           }
-        Store(*img, x, y, acc, 4.0f);
+        Store(*img, x, y, acc, 4.0f, tint);
       }
     return img;
   });

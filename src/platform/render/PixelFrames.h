@@ -6,6 +6,7 @@
 // and step; the cache forgets frames unused for a while.
 #include <cstdint>
 
+#include "platform/render/Color.h"
 #include "platform/render/Image.h"
 
 namespace cp::frames {
@@ -14,8 +15,11 @@ namespace cp::frames {
 const Image* Resized(const Image& source, const IntRect& region, int w, int h);
 // `region` of `source` drawn into a d × d picture as a mark seen at an angle: squeezed to
 // `squeeze` (0..1) of its width along direction `degrees` (counter-clockwise on screen) and full
-// length across it.
-const Image* Squeezed(const Image& source, const IntRect& region, int d, float squeeze, float degrees);
+// length across it, and tinted by `tint` (drawn untinted, SDL copies it faster).
+const Image* Squeezed(const Image& source, const IntRect& region, int d, float squeeze, float degrees,
+                      const Color& tint = Color::White());
+// The squeeze a frame is made with (`squeeze` rounded to the steps).
+float RoundedSqueeze(float squeeze);
 // Steps the squeeze and the angle are rounded to.
 inline constexpr int SQUEEZE_STEPS = 10;
 inline constexpr int ANGLE_STEPS = 24;  // over half a turn (a mark is symmetric)
