@@ -62,14 +62,19 @@ SDL_Texture* RenderDevice::TextureFor(const Image& image) {
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(),
+  // Textures are kept in the layout the screen and the offscreen surface use (ARGB8888): the
+  // software renderer blends same-layout pictures on a much faster path.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(),
                                      image.height());
   if (!t) {
     log::Error("renderer: cannot make a {}x{} texture for '{}': {}", image.width(), image.height(), image.name(),
                SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, image.pixels(), image.width() * 4);
+  converted_.resize(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+  SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels(), image.width() * 4,
+                    SDL_PIXELFORMAT_ARGB8888, converted_.data(), image.width() * 4);
+  SDL_UpdateTexture(t, nullptr, converted_.data(), image.width() * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   textures_[image.id()] = {t, frame_};

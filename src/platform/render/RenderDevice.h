@@ -53,6 +53,7 @@ class RenderDevice {
   std::uint64_t uploads_ = 0;
   bool software_ = false;
   std::vector<int> rebased_;  // one batch's indices, from its first vertex
+  std::vector<std::uint32_t> converted_;  // an image's pixels in the texture layout
 };
 
 // Software rendering into memory, the same with a window or none at all.
