@@ -146,12 +146,9 @@ void ReadWave(Checker& c, const json& v, const std::string& field, Attack& wave)
   if (!c.IsObject(v, field)) return;
   c.Keys(v, field, {"listBalls", "ballFrom", "ballTo", "delay", "numHidden", "numBlack", "numGhost", "numStone"});
   wave.listBalls = c.String(v, field, "listBalls");
-  const bool random = wave.listBalls.empty();
-  // A random wave has at least its front ball.
-  wave.ballFrom = c.Int(v, field, "ballFrom", 0, random ? 1 : 0, BIG, random ? "a count of at least 1" : "a count of 0 or more");
+  // Missing counts are 0: a random wave of 0 is just its front ball, a listed wave ignores them.
+  wave.ballFrom = c.Int(v, field, "ballFrom", 0, 0, BIG, "a count of 0 or more");
   wave.ballTo = c.Int(v, field, "ballTo", 0, 0, BIG, "a count of 0 or more");
-  if (random && !v.contains("ballFrom")) c.Fault(Checker::Join(field, "ballFrom"), "expected a count of at least 1 for a random wave (the wave has no listBalls)");
-  if (random && !v.contains("ballTo")) c.Fault(Checker::Join(field, "ballTo"), "expected a count of at least ballFrom for a random wave (the wave has no listBalls)");
   if (v.contains("ballFrom") && v.contains("ballTo") && wave.ballFrom > wave.ballTo)
     c.Fault(Checker::Join(field, "ballFrom"), "expected at most ballTo (" + std::to_string(wave.ballTo) + "), found " +
                                                   std::to_string(wave.ballFrom));
@@ -160,7 +157,7 @@ void ReadWave(Checker& c, const json& v, const std::string& field, Attack& wave)
   wave.numBlack = c.Int(v, field, "numBlack", 0, 0, BIG, "a count of 0 or more");
   wave.numGhost = c.Int(v, field, "numGhost", 0, 0, BIG, "a count of 0 or more");
   wave.numStone = c.Int(v, field, "numStone", 0, 0, BIG, "a count of 0 or more");
-  if (!random) CheckTokens(c, wave.listBalls, Checker::Join(field, "listBalls"));
+  if (!wave.listBalls.empty()) CheckTokens(c, wave.listBalls, Checker::Join(field, "listBalls"));
 }
 
 void ReadQuad(Checker& c, const json& v, LevelFile& level) {
@@ -223,13 +220,12 @@ void ReadPaths(Checker& c, const json& v, LevelFile& level) {
     if (c.IsObject(p, field)) {
       c.Keys(p, field, {"nodes"});
       if (!p.contains("nodes")) {
-        c.Fault(field + ".nodes", "expected a list of at least 2 control points, found nothing");
+        c.Fault(field + ".nodes", "expected a list of at least 1 control point, found nothing");
       } else if (!p["nodes"].is_array()) {
-        c.Expected(field + ".nodes", "a list of at least 2 control points", p["nodes"]);
+        c.Expected(field + ".nodes", "a list of at least 1 control point", p["nodes"]);
       } else {
         const json& list = p["nodes"];
-        if (list.size() < 2)
-          c.Fault(field + ".nodes", "expected a list of at least 2 control points, found " + std::to_string(list.size()));
+        if (list.empty()) c.Fault(field + ".nodes", "expected a list of at least 1 control point, found 0");
         for (std::size_t k = 0; k < list.size(); ++k) {
           cp::Vec3 point;
           if (c.Point(list[k], field + ".nodes[" + std::to_string(k) + "]", point)) nodes.push_back(point);
