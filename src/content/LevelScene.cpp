@@ -24,10 +24,8 @@
 #include "platform/ui/RectTransform.h"
 #include "progress/LevelController.h"
 #include "progress/GetCanonData.h"
-#include "shell/Music.h"
 #include "shell/Sound.h"
 #include "shooter/BallShooter.h"
-#include "util/Timer.h"
 
 namespace content {
 
@@ -102,10 +100,6 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   main.attacks = level.attacks;
   main.level = number;
   BuildLevelInterface(s, main);
-  // One of the three level tracks, a second into the level.
-  Timer::Schedule(main, 1.0, [&main] {
-    if (Music::instance) Music::instance->Play(static_cast<Music::Type>(main.scene().random().Range(2, 5)));
-  });
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ void MainController::Start() {
   if (progress) progress->maxProgress = static_cast<float>(attacks.score);
   GameState::Init();
 
-  // One of the level tracks starts a second in; the level scene schedules it with the music player.
+  // One of the three level tracks, a second into the level, each as likely.
+  Timer::Schedule(*this, 1.0, [this] { shell_audio::PlayLevelTrack(scene().random().Range(0, 3)); });
 
   Guide::Type guide;
   if (GuideController::GuideOfLevel(level, guide)) {
