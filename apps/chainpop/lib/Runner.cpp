@@ -1,5 +1,6 @@
 #include "chainpop/lib/Runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -63,15 +64,32 @@ content::ContentOptions ContentOptionsFor(const RunOptions& o) {
   return c;
 }
 
+// The sound device, opened on a worker thread in a window once the first frame is shown: looking
+// for a device can take a tenth of a second (and loads libraries, which would hold up the first
+// frame's own). The game plays silent until it is there.
+struct DeviceOpening {
+  std::unique_ptr<cp::AudioBackend> device;
+  std::string error;
+};
+
+std::unique_ptr<cp::AudioBackend> DeviceOrSilence(DeviceOpening opened) {
+  if (opened.device) return std::move(opened.device);
+  cp::log::Warn("audio: no sound device ({}); the game runs silent", opened.error);
+  return std::make_unique<cp::SilentBackend>();
+}
+
+DeviceOpening OpenDevice() {
+  DeviceOpening o;
+  o.device = cp::MixerBackend::Open(o.error);
+  return o;
+}
+
 // The run's sound: the device in a window (silent, with one line in the log, when it cannot open),
-// nothing headless; a recorder over either for --record-audio.
+// nothing headless; a recorder over either for --record-audio (which opens the device at once,
+// so the recording has everything). Without a recorder the device is opened later (OpenLater).
 cp::RecordingBackend* SetUpAudio(const RunOptions& o) {
   std::unique_ptr<cp::AudioBackend> backend;
-  if (!o.headless) {
-    std::string error;
-    backend = cp::MixerBackend::Open(error);
-    if (!backend) cp::log::Warn("audio: no sound device ({}); the game runs silent", error);
-  }
+  if (!o.headless && !o.recordAudioPath.empty()) backend = DeviceOrSilence(OpenDevice());
   if (!backend) backend = std::make_unique<cp::SilentBackend>();
   cp::RecordingBackend* recorder = nullptr;
   if (!o.recordAudioPath.empty()) {
@@ -81,6 +99,16 @@ cp::RecordingBackend* SetUpAudio(const RunOptions& o) {
   }
   cp::audio::SetBackend(std::move(backend));
   return recorder;
+}
+
+bool OpenLater(const RunOptions& o) { return !o.headless && o.recordAudioPath.empty(); }
+
+// At a frame's end: the device that has finished opening becomes the run's back end.
+void InstallDevice(std::future<DeviceOpening>& pending, bool wait) {
+  if (!pending.valid()) return;
+  if (!wait && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  cp::audio::SetBackend(DeviceOrSilence(pending.get()));
+  cp::log::Info("start-up: audio ready at {:.0f} ms", MillisecondsSinceStart());
 }
 
 // Takes the --screenshot picture at the end of the frame at --at, then ends the run.
@@ -150,8 +178,16 @@ int RunGame(const RunOptions& options) {
     }
   }
   cp::RecordingBackend* recorder = SetUpAudio(options);
-  cp::log::Info("start-up: audio ready at {:.0f} ms", MillisecondsSinceStart());
-  engine.OnFrameEnd([](cp::Engine&) { cp::audio::Backend().Advance(cp::FRAME_SECONDS); });
+  std::future<DeviceOpening> device;
+  bool deviceAsked = !OpenLater(options);
+  engine.OnFrameEnd([&device, &deviceAsked](cp::Engine&) {
+    cp::audio::Backend().Advance(cp::FRAME_SECONDS);
+    if (!deviceAsked) {
+      deviceAsked = true;
+      device = std::async(std::launch::async, OpenDevice);
+    }
+    InstallDevice(device, false);
+  });
   std::unique_ptr<ScreenshotTaker> screenshot;
   if (!options.screenshotPath.empty()) {
     screenshot = std::make_unique<ScreenshotTaker>(options);
@@ -197,6 +233,7 @@ int RunGame(const RunOptions& options) {
     std::printf("%s\n", report.dump().c_str());
   }
   // The sound device closes before the rest of SDL.
+  InstallDevice(device, true);
   cp::audio::SetBackend(nullptr);
   window.reset();
   SDL_Quit();

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include "platform/core/Log.h"
 
@@ -31,29 +30,22 @@ void SetBackend(std::unique_ptr<AudioBackend> backend) {
 // ---------------------------------------------------------------- mixer
 
 namespace {
-// Sends stderr to /dev/null while it lives (and restores it after).
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(2);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      ::dup2(saved_, 2);
-      ::close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
+// ALSA prints its own complaints to stderr while SDL looks for a device; the game says in one line
+// of its own what happened, so ALSA's printer is replaced by a silent one (when ALSA is there at
+// all; the library is looked up at run time, as SDL does).
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
- private:
-  int saved_ = -1;
-};
+void QuietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = ::dlopen("libasound.so.2", RTLD_LAZY);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+  // The library stays loaded: SDL uses the same copy.
+}
 }  // namespace
 
 struct MixerBackend::Chunk {
@@ -63,9 +55,7 @@ struct MixerBackend::Chunk {
 };
 
 std::unique_ptr<MixerBackend> MixerBackend::Open(std::string& error) {
-  // Sound libraries print their own complaints while they look for a device; the game says in
-  // one line of its own what happened, so their output is held back meanwhile.
-  QuietStderr quiet;
+  QuietenAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -55,7 +55,8 @@ class MixerBackend : public AudioBackend {
   int ChannelOf(VoiceId voice) const;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<VoiceId> channelVoice_;
-  VoiceId next_ = 0;
+  // Its own range of ids: sources may still hold ids of the silent back end it replaced.
+  VoiceId next_ = VoiceId{1} << 40;
   int deviceRate_ = 0, deviceChannels_ = 0;
   std::uint16_t deviceFormat_ = 0;
 };
