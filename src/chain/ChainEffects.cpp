@@ -2,6 +2,7 @@
 
 #include "chain/Sphere.h"
 #include "level/MonoUtils.h"
+#include "platform/scene/Lifetime.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 
@@ -15,7 +16,10 @@ cp::Object* AtPoint(const std::string& name, const cp::Vec3& position, double li
   MonoUtils* mu = MonoUtils::instance;
   if (!mu) return nullptr;
   cp::Object* fx = mu->Create(name, position);
-  if (fx && lifetime > 0.0) fx->scene().Destroy(*fx, lifetime);
+  if (!fx || lifetime <= 0.0) return fx;
+  // The caller's lifetime replaces the template's own, which would otherwise end it first.
+  if (auto* own = fx->Get<cp::Lifetime>()) own->seconds = lifetime;
+  else fx->scene().Destroy(*fx, lifetime);
   return fx;
 }
 

@@ -12,22 +12,13 @@
 #include "level/MonoUtils.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Lifetime.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/CatmullRom.h"
 
 namespace content {
 
 namespace {
-
-// Removes an effect after its lifetime.
-class Lifetime : public cp::Behaviour {
- public:
-  explicit Lifetime(double seconds) : seconds_(seconds) {}
-  void Start() override { scene().Destroy(object(), seconds_); }
-
- private:
-  double seconds_;
-};
 
 template <typename T>
 void RegisterBall(cp::Scene& scene, const std::string& name, Sphere::Type type, int colorIndex) {
@@ -43,7 +34,7 @@ void RegisterBall(cp::Scene& scene, const std::string& name, Sphere::Type type, 
 
 void RegisterEffect(cp::Scene& scene, const std::string& name, double lifetime) {
   scene.RegisterTemplate(name, [name, lifetime](cp::Object& root) {
-    root.Add<Lifetime>(lifetime);
+    root.Add<cp::Lifetime>(lifetime);
     AttachEffectLook(root, name);
   });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/Lifetime.h"
 
 namespace {
 
@@ -118,6 +119,19 @@ TEST(Scene, ObjectsAliveWhenTheSceneEndsHearTheirDestroyHooks) {
     log.clear();
   }
   EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+// An effect template removes itself after a second unless whoever places it asks for longer.
+TEST(Scene, ALifetimeChangedBeforeTheFirstFrameIsTheOneThatCounts) {
+  Engine engine;
+  engine.scene().RegisterTemplate("fx", [](Object& root) { root.Add<cp::Lifetime>(1.0); });
+  Object& fx = engine.scene().Instantiate("fx");
+  cp::Ref<Object> ref(fx);
+  fx.Get<cp::Lifetime>()->seconds = 3.0;
+  for (int i = 0; i < 3 * 60; ++i) engine.Step();
+  EXPECT_TRUE(ref);
+  engine.Step();
+  EXPECT_FALSE(ref);
 }
 
 TEST(Scene, DelayedDestroyHappensInTheFrameItIsDue) {
