@@ -184,7 +184,11 @@ int RunGame(const RunOptions& options) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
-      device = std::async(std::launch::async, OpenDevice);
+      device = std::async(std::launch::async, [] {
+        DeviceOpening opened = OpenDevice();
+        SDL_TLSCleanup();  // SDL's per-thread data of this worker
+        return opened;
+      });
     }
     InstallDevice(device, false);
   });
