@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
@@ -57,7 +61,39 @@ void PlaceAt(cp::Object& o, const cp::Vec3& world) {
   else o.SetPosition(world);
 }
 
-// normalize(d × q), written out on locals: the rolling of every ball runs it once a frame.
+// normalize(d × q), written out: the rolling of every ball runs it once a frame. The vector form
+// does the very same float operations in the same order as the plain one (a − b as a + (−b),
+// which rounds alike), so both give the same bits.
+#if defined(__SSE2__)
+cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
+  static_assert(sizeof(cp::Quat) == 4 * sizeof(float));
+  // Lanes x, y, z, w: the order glm keeps a quaternion in.
+  const __m128 dv = _mm_loadu_ps(&d.x);
+  const __m128 qv = _mm_loadu_ps(&q.x);
+  const __m128 lastNegative = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
+  const __m128 allNegative = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(0x80000000u)));
+  // x = dw qx + dx qw + dy qz − dz qy, y = dw qy + dy qw + dz qx − dx qz,
+  // z = dw qz + dz qw + dx qy − dy qx, w = dw qw − dx qx − dy qy − dz qz.
+  const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(3, 3, 3, 3)), qv);
+  const __m128 t2 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3)));
+  const __m128 t3 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2)));
+  const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
+  __m128 r = _mm_add_ps(t1, _mm_xor_ps(t2, lastNegative));
+  r = _mm_add_ps(r, _mm_xor_ps(t3, lastNegative));
+  r = _mm_add_ps(r, _mm_xor_ps(t4, allNegative));
+  // w² + x² + y² + z², summed in that order.
+  const __m128 sq = _mm_mul_ps(r, r);
+  __m128 sum = _mm_add_ss(_mm_shuffle_ps(sq, sq, _MM_SHUFFLE(3, 3, 3, 3)), sq);
+  sum = _mm_add_ss(sum, _mm_shuffle_ps(sq, sq, _MM_SHUFFLE(1, 1, 1, 1)));
+  sum = _mm_add_ss(sum, _mm_shuffle_ps(sq, sq, _MM_SHUFFLE(2, 2, 2, 2)));
+  const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
+  if (length <= 0.0f) return cp::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float inverse = 1.0f / length;
+  cp::Quat out;
+  _mm_storeu_ps(&out.x, _mm_mul_ps(r, _mm_set1_ps(inverse)));
+  return out;
+}
+#else
 cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
   const float dw = d.w, dx = d.x, dy = d.y, dz = d.z;
   const float qw = q.w, qx = q.x, qy = q.y, qz = q.z;
@@ -70,6 +106,7 @@ cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
   const float inverse = 1.0f / length;
   return cp::Quat(w * inverse, x * inverse, y * inverse, z * inverse);
 }
+#endif
 
 void TurnBy(cp::Object& o, const cp::Quat& delta) {
   const cp::Object* p = o.parent();
@@ -376,6 +413,47 @@ bool Sphere::UpdateLeaderPosition(float s) {
   return true;
 }
 
+Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
+  StepContext step;
+  step.controller = &ctl;
+  step.home = &ctl.object();
+  const PathView path = ViewOf(ctl);
+  step.waypoints = path.w;
+  step.geometry = path.g;
+  step.count = path.w ? static_cast<int>(path.w->size()) : 0;
+  step.flat = ctl.untransformed && path.w && step.count >= 2;
+  return step;
+}
+
+void Sphere::MyUpdate(const StepContext& step) {
+  // The common case written out: a follower under an untransformed controller places itself one
+  // spacing behind its leader and rolls (what MyUpdate does for it, without looking up again).
+  Sphere* l = status == Status::Moving && step.flat ? leader() : nullptr;
+  cp::Object& o = object();
+  if (!l || controller.get() != step.controller || o.parent() != step.home || l->object().parent() != step.home) {
+    MyUpdate();
+    return;
+  }
+  CopyArgs(*l);
+  const std::vector<cp::Vec3>& w = *step.waypoints;
+  const PathGeometry& g = *step.geometry;
+  const int n = step.count;
+  int k = l->pathIndex;
+  if (k < 0 || k >= n) return;
+  const cp::Vec3& marker = l->object().localPosition();
+  float sum = glm::length(w[static_cast<std::size_t>(k)] - marker);
+  while (sum < SPACING) {
+    if (--k < 0) return;
+    sum += g.segmentLength[static_cast<std::size_t>(k)];
+  }
+  const cp::Vec3 dir = k + 1 < n ? g.segmentDir[static_cast<std::size_t>(k)] : cp::Vec3(0.0f);
+  pathIndex = k;
+  o.SetLocalPosition(w[static_cast<std::size_t>(k)] + dir * (sum - SPACING));
+  if (isPausing) return;
+  if (type == Type::Pusher) UpdateRotation(speed);
+  else RollFlat(w, g, n, speed);
+}
+
 void Sphere::MyUpdate() {
   SphereController* ctl = controller.get();
   if (!ctl) return;
@@ -477,10 +555,19 @@ void Sphere::MyLateUpdate() {
 namespace {
 
 // Puts a decoration (shadow, ice cover) at the ball's position plus an offset.
+// Under the chain controller's object beside the ball, while that stands untransformed (the
+// usual case), the decoration's local coordinates follow the ball's.
 void PlaceDecoration(const Sphere& ball, cp::Object& decoration, const cp::Vec3& offset) {
-  const SphereController* ctl = FlatController(ball);
-  if (ctl && decoration.parent() == &ctl->object()) decoration.SetLocalPosition(ball.object().localPosition() + offset);
-  else PlaceAt(decoration, ball.position() + offset);
+  const cp::Object& o = ball.object();
+  const cp::Object* p = o.parent();
+  if (p && decoration.parent() == p) {
+    const SphereController* ctl = ball.controller.get();
+    if (ctl && ctl->untransformed && p == &ctl->object()) {
+      decoration.SetLocalPosition(o.localPosition() + offset);
+      return;
+    }
+  }
+  PlaceAt(decoration, ball.position() + offset);
 }
 
 }  // namespace
@@ -509,6 +596,28 @@ void Sphere::UpdateRotation(float s) {
   const SphereController* ctl = controller.get();
   const PathView path = ctl ? ViewOf(*ctl) : PathView{};
   RollAlong(path.w, path.g, ctl && FlatController(*this), s);
+}
+
+inline void Sphere::RollFlat(const std::vector<cp::Vec3>& w, const PathGeometry& g, int n, float s) {
+  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  const int ahead = pathIndex + direction;
+  if (ahead >= 0 && ahead < n) {
+    if (direction == 1) {
+      rotateAxis = g.rollAxis[static_cast<std::size_t>(pathIndex)];
+    } else if (direction == -1) {
+      rotateAxis = -g.rollAxis[static_cast<std::size_t>(ahead)];
+    } else {
+      const cp::Vec3 v = w[static_cast<std::size_t>(ahead)] - w[static_cast<std::size_t>(pathIndex)];
+      rotateAxis = SafeNormalize(cp::Vec3(-v.y, v.x, 0.0f));
+    }
+  }
+  const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
+  if (euler != rollKey_) {
+    rollKey_ = euler;
+    rollDelta_ = cp::FromEuler(euler);
+  }
+  cp::Object& o = object();
+  o.SetLocalRotation(TurnedBy(rollDelta_, o.localRotation()));
 }
 
 void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bool flat, float s) {

@@ -144,6 +144,19 @@ class Sphere : public cp::Behaviour {
   bool UpdateLeaderPosition(float s);
   // The chain's per-frame step of the ball, and the late step after the whole pass.
   void MyUpdate();
+  // What a controller's pass looks up once for all its balls: the controller, its object, its
+  // path, and whether balls directly under it have world coordinates as local ones.
+  struct StepContext {
+    const SphereController* controller = nullptr;
+    const cp::Object* home = nullptr;
+    const std::vector<cp::Vec3>* waypoints = nullptr;
+    const PathGeometry* geometry = nullptr;
+    int count = 0;  // waypoints
+    bool flat = false;
+  };
+  static StepContext StepOf(const SphereController& ctl);
+  // MyUpdate within a controller's pass; the same step, with the lookups of `step` reused.
+  void MyUpdate(const StepContext& step);
   void MyLateUpdate();
   void UpdateShadow();
   void UpdateIceCover();
@@ -185,6 +198,9 @@ class Sphere : public cp::Behaviour {
   // Rolling on the path at speed s (UpdateRotation's own work), given the path and whether the
   // ball's local coordinates are world coordinates.
   void RollAlong(const std::vector<cp::Vec3>* waypoints, const PathGeometry* g, bool flat, float s);
+  // RollAlong for a ball whose local coordinates are world coordinates, on segment pathIndex of
+  // n waypoints (0 <= pathIndex < n).
+  void RollFlat(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int n, float s);
   void CreateDecorations();
 
  private:

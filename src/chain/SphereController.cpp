@@ -78,7 +78,8 @@ void SphereController::Update() {
                   o.localRotation() == cp::Quat(1.0f, 0.0f, 0.0f, 0.0f) && o.localScale() == cp::Vec3(1.0f);
   // Front to back, so every follower is placed behind its leader's position of this frame. The
   // count is read again each time: a ball removed in the pass makes the next one skip a frame.
-  for (std::size_t i = 0; i < spheres.size(); ++i) spheres[i]->MyUpdate();
+  const Sphere::StepContext step = Sphere::StepOf(*this);
+  for (std::size_t i = 0; i < spheres.size(); ++i) spheres[i]->MyUpdate(step);
   for (std::size_t i = 0; i < lateUpdateSpheres.size(); ++i)
     if (Sphere* ball = lateUpdateSpheres[i]) ball->MyLateUpdate();
   lateUpdateSpheres.clear();
