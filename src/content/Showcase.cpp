@@ -259,15 +259,21 @@ class ShowcaseMusic : public cp::Behaviour {
   cp::ClipRef track_;
 };
 
-// Every button of the scene clicks while this lives.
+// Every button of the scene clicks while this lives. When it goes, it takes its click away only
+// if no one has set another since.
 class ClickSound : public cp::Behaviour {
  public:
-  void Awake() override {
-    cp::ui::Button::beforeAnyClick = [this](cp::ui::Button&) {
-      if (auto* src = object().Get<cp::AudioSource>()) src->PlayOneShot(sound::ButtonClick(), 0.8f);
-    };
+  struct Click {
+    ClickSound* owner;
+    void operator()(cp::ui::Button&) const {
+      if (auto* src = owner->object().Get<cp::AudioSource>()) src->PlayOneShot(sound::ButtonClick(), 0.8f);
+    }
+  };
+  void Awake() override { cp::ui::Button::beforeAnyClick = Click{this}; }
+  void OnDestroy() override {
+    if (const Click* c = cp::ui::Button::beforeAnyClick.target<Click>(); c && c->owner == this)
+      cp::ui::Button::beforeAnyClick = nullptr;
   }
-  void OnDestroy() override { cp::ui::Button::beforeAnyClick = nullptr; }
 };
 
 // --- interface ---
