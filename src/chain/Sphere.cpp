@@ -65,13 +65,12 @@ void PlaceAt(cp::Object& o, const cp::Vec3& world) {
 // does the very same float operations in the same order as the plain one (a − b as a + (−b),
 // which rounds alike), so both give the same bits.
 #if defined(__SSE2__)
-cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
+[[gnu::always_inline]] inline cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
   static_assert(sizeof(cp::Quat) == 4 * sizeof(float));
   // Lanes x, y, z, w: the order glm keeps a quaternion in.
   const __m128 dv = _mm_loadu_ps(&d.x);
   const __m128 qv = _mm_loadu_ps(&q.x);
   const __m128 lastNegative = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
-  const __m128 allNegative = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(0x80000000u)));
   // x = dw qx + dx qw + dy qz − dz qy, y = dw qy + dy qw + dz qx − dx qz,
   // z = dw qz + dz qw + dx qy − dy qx, w = dw qw − dx qx − dy qy − dz qz.
   const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(3, 3, 3, 3)), qv);
@@ -80,7 +79,7 @@ cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
   const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
   __m128 r = _mm_add_ps(t1, _mm_xor_ps(t2, lastNegative));
   r = _mm_add_ps(r, _mm_xor_ps(t3, lastNegative));
-  r = _mm_add_ps(r, _mm_xor_ps(t4, allNegative));
+  r = _mm_sub_ps(r, t4);
   // w² + x² + y² + z², summed in that order.
   const __m128 sq = _mm_mul_ps(r, r);
   __m128 sum = _mm_add_ss(_mm_shuffle_ps(sq, sq, _MM_SHUFFLE(3, 3, 3, 3)), sq);
@@ -425,7 +424,7 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
   return step;
 }
 
-void Sphere::MyUpdate(const StepContext& step) {
+inline void Sphere::MyUpdate(const StepContext& step) {
   // The common case written out: a follower under an untransformed controller places itself one
   // spacing behind its leader and rolls (what MyUpdate does for it, without looking up again).
   Sphere* l = status == Status::Moving && step.flat ? leader() : nullptr;
@@ -452,6 +451,10 @@ void Sphere::MyUpdate(const StepContext& step) {
   if (isPausing) return;
   if (type == Type::Pusher) UpdateRotation(speed);
   else RollFlat(w, g, n, speed);
+}
+
+void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step) {
+  for (std::size_t i = 0; i < balls.size(); ++i) balls[i]->MyUpdate(step);
 }
 
 void Sphere::MyUpdate() {
@@ -557,7 +560,7 @@ namespace {
 // Puts a decoration (shadow, ice cover) at the ball's position plus an offset.
 // Under the chain controller's object beside the ball, while that stands untransformed (the
 // usual case), the decoration's local coordinates follow the ball's.
-void PlaceDecoration(const Sphere& ball, cp::Object& decoration, const cp::Vec3& offset) {
+inline void PlaceDecoration(const Sphere& ball, cp::Object& decoration, const cp::Vec3& offset) {
   const cp::Object& o = ball.object();
   const cp::Object* p = o.parent();
   if (p && decoration.parent() == p) {
@@ -734,7 +737,7 @@ void Sphere::CreateDecorations() {
 }
 
 void Sphere::Update() {
-  switch (status) {
+  if (status != Status::Moving) switch (status) {
     case Status::Preparing:
       UpdateRotation(AimDirection(), 500.0f);
       break;
@@ -748,7 +751,7 @@ void Sphere::Update() {
     default:
       break;
   }
-  if (shadow) UpdateShadow();
+  if (cp::Object* s = shadow.get()) PlaceDecoration(*this, *s, SHADOW_OFFSET);
   if (iceLayer != 0) UpdateIceCover();
 }
 

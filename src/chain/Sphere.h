@@ -155,8 +155,9 @@ class Sphere : public cp::Behaviour {
     bool flat = false;
   };
   static StepContext StepOf(const SphereController& ctl);
-  // MyUpdate within a controller's pass; the same step, with the lookups of `step` reused.
-  void MyUpdate(const StepContext& step);
+  // A controller's pass over its balls, front to back: MyUpdate of each, with the lookups of
+  // `step` reused. The count is read again each time (a ball removed makes the next one skip).
+  static void StepAll(const std::vector<Sphere*>& balls, const StepContext& step);
   void MyLateUpdate();
   void UpdateShadow();
   void UpdateIceCover();
@@ -202,6 +203,8 @@ class Sphere : public cp::Behaviour {
   // n waypoints (0 <= pathIndex < n).
   void RollFlat(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int n, float s);
   void CreateDecorations();
+  // MyUpdate within a controller's pass.
+  void MyUpdate(const StepContext& step);
 
  private:
   void KillSpeedTween();

@@ -79,7 +79,7 @@ void SphereController::Update() {
   // Front to back, so every follower is placed behind its leader's position of this frame. The
   // count is read again each time: a ball removed in the pass makes the next one skip a frame.
   const Sphere::StepContext step = Sphere::StepOf(*this);
-  for (std::size_t i = 0; i < spheres.size(); ++i) spheres[i]->MyUpdate(step);
+  Sphere::StepAll(spheres, step);
   for (std::size_t i = 0; i < lateUpdateSpheres.size(); ++i)
     if (Sphere* ball = lateUpdateSpheres[i]) ball->MyLateUpdate();
   lateUpdateSpheres.clear();
