@@ -65,21 +65,18 @@ void PlaceAt(cp::Object& o, const cp::Vec3& world) {
 // does the very same float operations in the same order as the plain one (a − b as a + (−b),
 // which rounds alike), so both give the same bits.
 #if defined(__SSE2__)
-[[gnu::always_inline]] inline cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
+[[gnu::always_inline]] inline cp::Quat TurnedBy(const float* lanes, const cp::Quat& q) {
   static_assert(sizeof(cp::Quat) == 4 * sizeof(float));
   // Lanes x, y, z, w: the order glm keeps a quaternion in.
-  const __m128 dv = _mm_loadu_ps(&d.x);
   const __m128 qv = _mm_loadu_ps(&q.x);
-  const __m128 lastNegative = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
   // x = dw qx + dx qw + dy qz − dz qy, y = dw qy + dy qw + dz qx − dx qz,
-  // z = dw qz + dz qw + dx qy − dy qx, w = dw qw − dx qx − dy qy − dz qz.
-  const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(3, 3, 3, 3)), qv);
-  const __m128 t2 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3)));
-  const __m128 t3 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2)));
-  const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(dv, dv, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
-  __m128 r = _mm_add_ps(t1, _mm_xor_ps(t2, lastNegative));
-  r = _mm_add_ps(r, _mm_xor_ps(t3, lastNegative));
-  r = _mm_sub_ps(r, t4);
+  // z = dw qz + dz qw + dx qy − dy qx, w = dw qw − dx qx − dy qy − dz qz
+  // (the w lane's minus signs are in the lanes of d).
+  const __m128 t1 = _mm_mul_ps(_mm_loadu_ps(lanes), qv);
+  const __m128 t2 = _mm_mul_ps(_mm_loadu_ps(lanes + 4), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3)));
+  const __m128 t3 = _mm_mul_ps(_mm_loadu_ps(lanes + 8), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2)));
+  const __m128 t4 = _mm_mul_ps(_mm_loadu_ps(lanes + 12), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
+  const __m128 r = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
   // w² + x² + y² + z², summed in that order.
   const __m128 sq = _mm_mul_ps(r, r);
   __m128 sum = _mm_add_ss(_mm_shuffle_ps(sq, sq, _MM_SHUFFLE(3, 3, 3, 3)), sq);
@@ -104,6 +101,10 @@ cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
   if (length <= 0.0f) return cp::Quat(1.0f, 0.0f, 0.0f, 0.0f);
   const float inverse = 1.0f / length;
   return cp::Quat(w * inverse, x * inverse, y * inverse, z * inverse);
+}
+// The turn from the lanes SetRollDelta keeps: w, then x y z.
+inline cp::Quat TurnedBy(const float* lanes, const cp::Quat& q) {
+  return TurnedBy(cp::Quat(lanes[0], lanes[4], lanes[5], lanes[6]), q);
 }
 #endif
 
@@ -583,11 +584,18 @@ void Sphere::UpdateIceCover() {
   if (cp::Object* cover = iceCover.get()) PlaceDecoration(*this, *cover, -FORWARD * ICE_COVER_DEPTH);
 }
 
+void Sphere::SetRollDelta(const cp::Quat& delta) {
+  rollDelta_ = delta;
+  const float x = delta.x, y = delta.y, z = delta.z, w = delta.w;
+  const float lanes[16] = {w, w, w, w, x, y, z, -x, y, z, x, -y, z, x, y, z};
+  std::copy(lanes, lanes + 16, rollLanes_);
+}
+
 void Sphere::RollBy(const cp::Vec3& euler) {
   // Consecutive frames at one speed on one segment turn by the same amount: keep the rotation.
   if (euler != rollKey_) {
     rollKey_ = euler;
-    rollDelta_ = cp::FromEuler(euler);
+    SetRollDelta(cp::FromEuler(euler));
   }
   cp::Object& o = object();
   if (FlatController(*this)) o.SetLocalRotation(glm::normalize(rollDelta_ * o.localRotation()));
@@ -617,10 +625,10 @@ inline void Sphere::RollFlat(const std::vector<cp::Vec3>& w, const PathGeometry&
   const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
   if (euler != rollKey_) {
     rollKey_ = euler;
-    rollDelta_ = cp::FromEuler(euler);
+    SetRollDelta(cp::FromEuler(euler));
   }
   cp::Object& o = object();
-  o.SetLocalRotation(TurnedBy(rollDelta_, o.localRotation()));
+  o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
 }
 
 void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bool flat, float s) {
@@ -642,10 +650,10 @@ void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bo
   const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
   if (euler != rollKey_) {
     rollKey_ = euler;
-    rollDelta_ = cp::FromEuler(euler);
+    SetRollDelta(cp::FromEuler(euler));
   }
   cp::Object& o = object();
-  if (flat) o.SetLocalRotation(TurnedBy(rollDelta_, o.localRotation()));
+  if (flat) o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
   else TurnBy(o, rollDelta_);
 }
 

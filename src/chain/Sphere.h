@@ -216,4 +216,9 @@ class Sphere : public cp::Behaviour {
   bool removing_ = false;
   cp::Vec3 rollKey_{0.0f};
   cp::Quat rollDelta_{1.0f, 0.0f, 0.0f, 0.0f};
+  // rollDelta_'s components in the four orders its product with a rotation takes them (w w w w,
+  // x y z −x, y z x −y, z x y z), kept beside it for the rolling turn.
+  float rollLanes_[16] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, -0.0f,
+                          0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  void SetRollDelta(const cp::Quat& delta);
 };
