@@ -56,11 +56,11 @@ void RenderDevice::Clear(const Color& c) {
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* RenderDevice::TextureFor(const Image& image) {
+RenderDevice::CachedTexture* RenderDevice::TextureFor(const Image& image) {
   auto it = textures_.find(image.id());
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return &it->second;
   }
   // Textures are kept in the layout the screen and the offscreen surface use (ARGB8888): the
   // software renderer blends same-layout pictures on a much faster path.
@@ -77,9 +77,39 @@ SDL_Texture* RenderDevice::TextureFor(const Image& image) {
   SDL_UpdateTexture(t, nullptr, converted_.data(), image.width() * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  textures_[image.id()] = {t, frame_};
+  const std::size_t count = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+  std::uint32_t alpha = 0xFF;
+  for (std::size_t i = 0; i < count; ++i) alpha &= converted_[i] >> 24;
   ++uploads_;
-  return t;
+  return &(textures_[image.id()] = {t, frame_, alpha == 0xFF});
+}
+
+namespace {
+// Whether every vertex of the batch is drawn at full alpha.
+bool FullAlpha(const DrawVertex* v, int count) {
+  for (int i = 0; i < count; ++i)
+    if (v[i].a != 255) return false;
+  return true;
+}
+}  // namespace
+
+bool RenderDevice::CoversTarget(const DrawList& list) {
+  if (list.batches().empty()) return false;
+  const DrawList::Batch& b = list.batches().front();
+  if (!b.image || b.blend != Blend::Alpha || b.clip || b.indexCount != 6 || b.firstIndex != 0) return false;
+  const CachedTexture* t = TextureFor(*b.image);
+  if (!t || !t->opaque) return false;
+  const auto& idx = list.indices();
+  const DrawVertex* v = list.vertices().data();
+  // One upright rectangle (as DrawList makes it) reaching past every edge of the target.
+  const DrawVertex& a = v[idx[0]];
+  const DrawVertex& c = v[idx[2]];
+  const DrawVertex& q1 = v[idx[1]];
+  const DrawVertex& q3 = v[idx[5]];
+  if (a.a != 255 || c.a != 255 || q1.a != 255 || q3.a != 255) return false;
+  if (a.y != q1.y || c.x != q1.x || c.y != q3.y || a.x != q3.x) return false;
+  const float x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x), y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+  return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(width()) && y1 >= static_cast<float>(height());
 }
 
 void RenderDevice::Submit(const DrawList& list) {
@@ -90,10 +120,9 @@ void RenderDevice::Submit(const DrawList& list) {
   const int stride = static_cast<int>(sizeof(DrawVertex));
   for (const auto& batch : list.batches()) {
     if (batch.indexCount == 0) continue;
-    SDL_Texture* texture = batch.image ? TextureFor(*batch.image) : nullptr;
-    if (batch.image && !texture) continue;
-    if (texture) SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
-    else SDL_SetRenderDrawBlendMode(renderer_, ToSdl(batch.blend));
+    CachedTexture* cached = batch.image ? TextureFor(*batch.image) : nullptr;
+    if (batch.image && !cached) continue;
+    SDL_Texture* texture = cached ? cached->texture : nullptr;
     if (batch.clip) {
       const SDL_Rect r{batch.clip->x, batch.clip->y, batch.clip->w, batch.clip->h};
       SDL_RenderSetClipRect(renderer_, &r);
@@ -106,9 +135,18 @@ void RenderDevice::Submit(const DrawList& list) {
     rebased_.resize(batch.indexCount);
     for (std::size_t i = 0; i < batch.indexCount; ++i) rebased_[i] = first[i] - *lo;
     const unsigned char* at = base + static_cast<std::size_t>(*lo) * sizeof(DrawVertex);
+    const int count = *hi - *lo + 1;
+    SDL_BlendMode mode = ToSdl(batch.blend);
+    // An opaque picture or fill at full alpha covers what is under it: a plain copy gives the same
+    // pixels as blending and the software renderer does it several times faster.
+    if ((!cached || cached->opaque) && batch.blend == Blend::Alpha &&
+        FullAlpha(reinterpret_cast<const DrawVertex*>(at), count))
+      mode = SDL_BLENDMODE_NONE;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(at + offsetof(DrawVertex, x)), stride,
                           reinterpret_cast<const SDL_Color*>(at + offsetof(DrawVertex, r)), stride,
-                          reinterpret_cast<const float*>(at + offsetof(DrawVertex, u)), stride, *hi - *lo + 1,
+                          reinterpret_cast<const float*>(at + offsetof(DrawVertex, u)), stride, count,
                           rebased_.data(), static_cast<int>(batch.indexCount), 4);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -31,6 +31,9 @@ class RenderDevice {
   int height() const;
   void Clear(const Color& color);
   void Submit(const DrawList& list);
+  // Whether the list's first batch is an opaque picture over the whole target: the clear before
+  // it can be left out.
+  bool CoversTarget(const DrawList& list);
   void Present();
   SDL_Renderer* sdl() const { return renderer_; }
   // Whether SDL's software renderer draws (it copies unscaled pictures much faster).
@@ -40,14 +43,15 @@ class RenderDevice {
 
  protected:
   explicit RenderDevice(SDL_Renderer* renderer);
-  SDL_Texture* TextureFor(const Image& image);
-  void Evict();
-
-  SDL_Renderer* renderer_;
   struct CachedTexture {
     SDL_Texture* texture;
     std::uint64_t lastUsed;
+    bool opaque;  // every pixel's alpha is 255
   };
+  CachedTexture* TextureFor(const Image& image);
+  void Evict();
+
+  SDL_Renderer* renderer_;
   std::unordered_map<std::uint64_t, CachedTexture> textures_;
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;

@@ -66,7 +66,8 @@ void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& ou
 
 void SceneRenderer::Render(Scene& scene) {
   BuildFrame(scene, device_.width(), device_.height(), list_, device_.software());
-  device_.Clear(Background(scene));
+  // A backdrop over the whole screen leaves nothing of the clear to see.
+  if (!device_.CoversTarget(list_)) device_.Clear(Background(scene));
   device_.Submit(list_);
   frames::EndFrame();
 }
