@@ -112,6 +112,36 @@ TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThemAndNearerOnesCover) {
   EXPECT_NEAR(G(g), 128, 3);
 }
 
+// The clear is left out under an opaque backdrop over the whole screen; whatever does not cover
+// it all (a see-through corner, a faded or shifted backdrop) must not leave the last frame behind.
+TEST_F(RenderTest, ClearIsLeftOutOnlyUnderAnOpaqueBackdropOverTheWholeScreen) {
+  auto full = Solid(W, H, 0x3060A0FF);
+  auto holed = Solid(W, H, 0x3060A0FF);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) holed->at(x, y) = cp::Image::Pack(0, 0, 0, 0);
+  cp::Object& o = engine.scene().CreateObject("backdrop");
+  auto& r = o.Add<cp::SpriteRenderer>(cp::Sprite::Of(full, 100.0f));
+  Draw();
+  EXPECT_EQ(device->PixelAt(5, 5), 0x3060A0FFu);
+  EXPECT_EQ(device->PixelAt(195, 195), 0x3060A0FFu);
+
+  r.sprite = cp::Sprite::Of(holed, 100.0f);
+  Draw();
+  EXPECT_EQ(device->PixelAt(5, 5), 0x000000FFu);
+  EXPECT_EQ(device->PixelAt(100, 100), 0x3060A0FFu);
+
+  r.sprite = cp::Sprite::Of(full, 100.0f);
+  r.color = Color::White().WithAlpha(0.5f);
+  Draw();
+  EXPECT_NEAR(B(device->PixelAt(100, 100)), 0xA0 / 2, 2);
+
+  r.color = Color::White();
+  o.SetPosition({0.5f, 0.0f, 0.0f});
+  Draw();
+  EXPECT_EQ(device->PixelAt(20, 100), 0x000000FFu);
+  EXPECT_EQ(device->PixelAt(150, 100), 0x3060A0FFu);
+}
+
 TEST_F(RenderTest, TurnedSpriteShowsItsLeftHalfBelow) {
   cp::Object& o = engine.scene().CreateObject("halves");
   o.Add<cp::SpriteRenderer>(cp::Sprite::Of(Halves(60), 100.0f));
