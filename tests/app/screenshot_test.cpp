@@ -72,16 +72,16 @@ TEST(RecordAudio, HeadlessRunWritesTheSoundItPlayed) {
   ASSERT_TRUE(fs::exists(wav));
   // 44-byte header and 2.5 s of 16-bit stereo at 44.1 kHz (the first frame's sound included).
   EXPECT_NEAR(static_cast<double>(fs::file_size(wav) - 44), (2.5 + 1.0 / 60.0) * 44100 * 4, 8.0);
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  ASSERT_NE(SDL_LoadWAV(wav.string().c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
+  ASSERT_NE(SDL_LoadWAV(wav.string().c_str(), &format, &buf, &len), nullptr) << SDL_GetError();
   // The showcase bursts a ball at 1.1 s: there is sound in the file.
   int loud = 0;
   const auto* samples = reinterpret_cast<const std::int16_t*>(buf);
   for (Uint32 i = 0; i < len / 2; ++i) loud += std::abs(samples[i]) > 500 ? 1 : 0;
   SDL_FreeWAV(buf);
-  EXPECT_EQ(spec.channels, 2);
+  EXPECT_EQ(format.channels, 2);
   EXPECT_GT(loud, 1000);
 }
 

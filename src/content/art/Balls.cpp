@@ -49,13 +49,13 @@ cp::Sprite Sphere(const std::string& name, const std::function<Color(glm::vec3)>
     const glm::vec3 n(dx * k, dy * k, std::sqrt(1.0f - dd * dd));
     const Color base = surface(n);
     const float diff = std::max(0.0f, glm::dot(n, L));
-    const float spec = std::pow(std::max(0.0f, glm::dot(n, H)), 48.0f);
+    const float specular = std::pow(std::max(0.0f, glm::dot(n, H)), 48.0f);
     const float rim = std::pow(1.0f - n.z, 2.0f);
     const float bounce = std::max(0.0f, -n.y) * (1.0f - n.z) * 0.35f;
     Color c = Shade(base, 0.38f + 0.78f * diff);
     c = Mix(c, Shade(base, 0.25f), rim * 0.55f);
     c.r += base.r * bounce, c.g += base.g * bounce, c.b += base.b * bounce;
-    c = Mix(c, Color::White(), std::min(1.0f, spec * 0.9f * gloss));
+    c = Mix(c, Color::White(), std::min(1.0f, specular * 0.9f * gloss));
     // A soft second sheen lower down, as from a window behind.
     const float sheen = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(glm::vec3(0.35f, -0.5f, 0.8f)))), 12.0f);
     c = Mix(c, Color::White(), sheen * 0.12f * gloss);

@@ -134,9 +134,9 @@ cp::Sprite MakeCannon(int look, bool firing) {
             const float r2 = std::min(0.999f, glm::dot(d, d));
             const glm::vec3 n(d.x, -d.y, std::sqrt(1 - r2));
             const float diff = std::max(0.0f, glm::dot(n, L));
-            const float spec = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(L + glm::vec3(0, 0, 1)))), 30.0f);
+            const float specular = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(L + glm::vec3(0, 0, 1)))), 30.0f);
             Color c = Shade(Mix(Color::Hex(0x3A4556FF), trim, 0.55f), 0.45f + 0.7f * diff);
-            return Mix(c, Color::White(), spec * 0.8f);
+            return Mix(c, Color::White(), specular * 0.8f);
           });
   p.Ring(base, 50, 3, Shade(trim, 0.5f));
   p.Ring(base, 34, 2, Shade(trim, 1.3f).WithAlpha(0.6f));
