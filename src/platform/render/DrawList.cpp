@@ -1,5 +1,9 @@
 #include "platform/render/DrawList.h"
 
+#include <cmath>
+
+#include "platform/render/PixelFrames.h"
+
 namespace cp {
 
 void DrawList::Clear() {
@@ -63,6 +67,68 @@ void DrawList::Triangles(const Image* image, const std::vector<DrawVertex>& vert
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(count));
   BatchFor(image, blend, count);
   for (std::size_t i = 0; i < count; ++i) indices_.push_back(base + static_cast<int>(i));
+}
+
+namespace {
+// `value` when it is a whole number (within rounding), else -1.
+int Whole(float value) {
+  const float r = std::round(value);
+  return std::fabs(value - r) < 0.01f ? static_cast<int>(r) : -1;
+}
+}  // namespace
+
+void DrawList::AppendExact(const DrawList& other) {
+  const auto& v = other.vertices_;
+  const auto& idx = other.indices_;
+  const std::optional<IntRect> saved = clip_;
+  for (const Batch& b : other.batches_) {
+    clip_ = b.clip;
+    std::size_t i = b.firstIndex;
+    const std::size_t end = b.firstIndex + b.indexCount;
+    while (i < end) {
+      const int q = idx[i];
+      const bool quad = end - i >= 6 && idx[i + 1] == q + 1 && idx[i + 2] == q + 2 && idx[i + 3] == q &&
+                        idx[i + 4] == q + 2 && idx[i + 5] == q + 3;
+      if (!quad) {
+        // Triangles (radial fills) go as they are, three indices at a time.
+        const std::size_t n = std::min<std::size_t>(3, end - i);
+        const int base = static_cast<int>(vertices_.size());
+        for (std::size_t k = 0; k < n; ++k) vertices_.push_back(v[static_cast<std::size_t>(idx[i + k])]);
+        BatchFor(b.image, b.blend, n);
+        for (std::size_t k = 0; k < n; ++k) indices_.push_back(base + static_cast<int>(k));
+        i += n;
+        continue;
+      }
+      const DrawVertex* p = &v[static_cast<std::size_t>(q)];
+      const Vec2 corners[4] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
+      const Color c{p[0].r / 255.0f, p[0].g / 255.0f, p[0].b / 255.0f, p[0].a / 255.0f};
+      i += 6;
+      const bool upright = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x &&
+                           p[0].v == p[1].v && p[1].u == p[2].u && p[2].v == p[3].v && p[3].u == p[0].u &&
+                           p[0].x < p[1].x && p[0].y < p[3].y && p[0].u < p[1].u && p[0].v < p[3].v;
+      const bool oneColour = [&] {
+        for (int k = 1; k < 4; ++k)
+          if (p[k].r != p[0].r || p[k].g != p[0].g || p[k].b != p[0].b || p[k].a != p[0].a) return false;
+        return true;
+      }();
+      if (b.image && upright && oneColour) {
+        const float iw = static_cast<float>(b.image->width()), ih = static_cast<float>(b.image->height());
+        const int rx = Whole(p[0].u * iw), ry = Whole(p[0].v * ih), rx1 = Whole(p[1].u * iw), ry1 = Whole(p[3].v * ih);
+        const int x0 = static_cast<int>(std::lround(p[0].x)), y0 = static_cast<int>(std::lround(p[0].y));
+        const int w = static_cast<int>(std::lround(p[1].x)) - x0, h = static_cast<int>(std::lround(p[3].y)) - y0;
+        if (rx >= 0 && ry >= 0 && rx1 > rx && ry1 > ry && w > 0 && h > 0 && w <= 2048 && h <= 2048 &&
+            (w != rx1 - rx || h != ry1 - ry)) {
+          if (const Image* img = frames::Resized(*b.image, {rx, ry, rx1 - rx, ry1 - ry}, w, h)) {
+            Rect(img, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h),
+                 {0, 0, w, h}, c, b.blend);
+            continue;
+          }
+        }
+      }
+      QuadUV(b.image, corners, p[0].u, p[0].v, p[2].u, p[2].v, c, b.blend);
+    }
+  }
+  clip_ = saved;
 }
 
 }  // namespace cp

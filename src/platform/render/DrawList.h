@@ -47,6 +47,11 @@ class DrawList {
   // A triangle fan around a centre (radial fills), one colour.
   void Triangles(const Image* image, const std::vector<DrawVertex>& vertices, Blend blend = Blend::Alpha);
 
+  // Appends everything in `other`, in order, with each upright, unflipped picture drawn at a size
+  // other than its own replaced by a copy made at that size and placed on whole pixels (for the
+  // software renderer, which copies unscaled pictures several times faster than it scales them).
+  void AppendExact(const DrawList& other);
+
   const std::vector<DrawVertex>& vertices() const { return vertices_; }
   const std::vector<int>& indices() const { return indices_; }
   const std::vector<Batch>& batches() const { return batches_; }

@@ -57,9 +57,18 @@ void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& ou
   });
   for (const Item& it : items) it.d->Emit(out, view);
   std::sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  DrawList ui;
   for (const auto& [key, ov] : overlays) {
     out.SetClip(std::nullopt);
-    ov->EmitOverlay(out, width, height);
+    if (!exactPixels) {
+      ov->EmitOverlay(out, width, height);
+      continue;
+    }
+    // Interface pictures are stretched to their rectangles: for the software renderer they are
+    // drawn from copies made at their drawn size.
+    ui.Clear();
+    ov->EmitOverlay(ui, width, height);
+    out.AppendExact(ui);
   }
   out.SetClip(std::nullopt);
 }

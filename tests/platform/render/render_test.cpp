@@ -266,3 +266,35 @@ TEST_F(RenderTest, ScreenshotIsAReadablePng) {
 }
 
 }  // namespace
+
+// For the software renderer stretched interface pictures are swapped for copies at their drawn
+// size; turned quads, triangles and clips come through as they were.
+TEST(DrawList, AppendExactRedrawsOnlyStretchedUprightPicturesAtTheirSize) {
+  const auto img = Solid(4, 4, 0xFF8000FF);
+  cp::DrawList ui;
+  ui.SetClip(cp::IntRect{0, 0, 100, 100});
+  ui.Rect(img.get(), 10.4f, 20.0f, 40.0f, 30.0f, {0, 0, 2, 2}, Color::White());  // stretched
+  ui.Rect(img.get(), 60.0f, 20.0f, 4.0f, 4.0f, {0, 0, 4, 4}, Color::White());    // native size
+  const cp::Vec2 turned[4] = {{10, 0}, {20, 10}, {10, 20}, {0, 10}};
+  ui.Quad(img.get(), turned, {0, 0, 4, 4}, Color::White());
+  ui.SetClip(std::nullopt);
+  ui.Triangles(nullptr, {{0, 0, 0, 0, 1, 2, 3, 255}, {5, 0, 0, 0, 1, 2, 3, 255}, {0, 5, 0, 0, 1, 2, 3, 255}});
+
+  cp::DrawList out;
+  out.AppendExact(ui);
+  ASSERT_EQ(out.batches().size(), 3u);
+  const auto& b = out.batches();
+  ASSERT_NE(b[0].image, img.get());
+  EXPECT_EQ(b[0].image->width(), 40);
+  EXPECT_EQ(b[0].image->height(), 30);
+  EXPECT_EQ(b[0].image->at(20, 15), img->at(0, 0));
+  EXPECT_EQ(out.vertices()[0].x, 10.0f);  // on a whole pixel
+  EXPECT_EQ(b[0].clip, (cp::IntRect{0, 0, 100, 100}));
+  EXPECT_EQ(b[1].image, img.get());  // the native-size and turned quads share the original
+  EXPECT_EQ(b[1].indexCount, 12u);
+  EXPECT_EQ(b[2].image, nullptr);
+  EXPECT_FALSE(b[2].clip.has_value());
+  EXPECT_EQ(out.vertices()[8].x, 10.0f);  // the turned quad's corners are kept
+  EXPECT_EQ(out.vertices()[9].y, 10.0f);
+  EXPECT_EQ(out.indices().size(), 6u * 3u + 3u);
+}
