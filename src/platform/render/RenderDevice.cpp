@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -91,6 +92,31 @@ bool FullAlpha(const DrawVertex* v, int count) {
     if (v[i].a != 255) return false;
   return true;
 }
+
+
+// Whether the quad (six indices as DrawList makes them) is an untinted picture region copied
+// upright and unscaled onto whole pixels, and which.
+bool PlainCopy(const DrawVertex* p, const int* idx, const Image& image, SDL_Rect& src, SDL_Rect& dst) {
+  if (idx[0] != 0 || idx[1] != 1 || idx[2] != 2 || idx[3] != 0 || idx[4] != 2 || idx[5] != 3) return false;
+  for (int k = 0; k < 4; ++k)
+    if (p[k].r != 255 || p[k].g != 255 || p[k].b != 255 || p[k].a != 255) return false;
+  if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x || p[0].v != p[1].v ||
+      p[1].u != p[2].u || p[2].v != p[3].v || p[3].u != p[0].u)
+    return false;
+  const auto whole = [](float v, int& out) {
+    out = static_cast<int>(std::lround(v));
+    return std::fabs(v - static_cast<float>(out)) < 1e-3f;
+  };
+  const float iw = static_cast<float>(image.width()), ih = static_cast<float>(image.height());
+  int x0, y0, x1, y1, u0, v0, u1, v1;
+  if (!whole(p[0].x, x0) || !whole(p[0].y, y0) || !whole(p[2].x, x1) || !whole(p[2].y, y1) ||
+      !whole(p[0].u * iw, u0) || !whole(p[0].v * ih, v0) || !whole(p[2].u * iw, u1) || !whole(p[2].v * ih, v1))
+    return false;
+  if (x1 <= x0 || y1 <= y0 || x1 - x0 != u1 - u0 || y1 - y0 != v1 - v0) return false;
+  src = {u0, v0, u1 - u0, v1 - v0};
+  dst = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
 }  // namespace
 
 bool RenderDevice::CoversTarget(const DrawList& list) {
@@ -144,6 +170,17 @@ void RenderDevice::Submit(const DrawList& list) {
       mode = SDL_BLENDMODE_NONE;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (software_ && texture && batch.indexCount == 6) {
+      SDL_Rect src, dst;
+      if (PlainCopy(reinterpret_cast<const DrawVertex*>(at), rebased_.data(), *batch.image, src, dst)) {
+        // SDL would find the rectangle in the triangles and make this same copy, at a cost. Its
+        // geometry path leaves the last vertex colour on the texture: reset it.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+        continue;
+      }
+    }
     SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(at + offsetof(DrawVertex, x)), stride,
                           reinterpret_cast<const SDL_Color*>(at + offsetof(DrawVertex, r)), stride,
                           reinterpret_cast<const float*>(at + offsetof(DrawVertex, u)), stride, count,
