@@ -11,10 +11,7 @@
 // then divide the collected instructions by the ChainFrame calls (9 runs of 3000 frames).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "chain/Paths.h"
@@ -26,35 +23,8 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 
-// --- counting allocator: every allocation of the process goes through here ---
-// (malloc and free underneath, which the compiler takes for a mismatch inside these operators)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> g_allocations{0};
-}
+#include "BenchSupport.h"
 
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete[](p); }
 
 namespace {
 
@@ -66,18 +36,6 @@ constexpr float WAYPOINT_SPACING = 0.5f;  // as on the shipped levels
 constexpr int FRAMES = 3000;
 constexpr int WARM_UP_FRAMES = 240;
 
-// An Archimedean spiral sampled every 0.5 units of arc, turns 0.6 apart: 400 waypoints, 200 units.
-std::vector<cp::Vec3> Spiral() {
-  std::vector<cp::Vec3> w;
-  const float b = 0.6f / (2.0f * 3.14159265f);
-  float theta = 1.0f;
-  for (int i = 0; i < WAYPOINTS; ++i) {
-    const float r = b * theta;
-    w.emplace_back(r * std::cos(theta), r * std::sin(theta), 0.0f);
-    theta += WAYPOINT_SPACING / std::sqrt(r * r + b * b);
-  }
-  return w;
-}
 
 // A level scene holding one chain controller with one section of 300 balls at the level speed,
 // its head 165 units into the path.
@@ -92,7 +50,7 @@ struct ChainScene {
     auto& mu = s.CreateObject("MonoUtils").Add<MonoUtils>();
     mu.trace.clear();  // no trace ball in the way
     auto& paths = s.CreateObject("Paths").Add<Paths>();
-    paths.waypoints[0] = Spiral();
+    paths.waypoints[0] = bench::Spiral(WAYPOINTS, WAYPOINT_SPACING);  // 400 waypoints, 200 units
     paths.Rebuild();
     SphereController::attacks = Attacks{};
     controller = &s.CreateObject("SphereControllers").Add<SphereController>();
@@ -120,12 +78,12 @@ struct ChainScene {
 void BM_ChainStep(benchmark::State& state) {
   ChainScene scene;
   SphereController& c = *scene.controller;
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     ChainFrame(c);
     benchmark::ClobberMemory();
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench::AllocationCount() - before;
   state.counters["balls"] = static_cast<double>(c.spheres.size());
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (c.spheres.size() != BALLS + 1) state.SkipWithError("balls fell into the hole during the run");
@@ -134,9 +92,9 @@ BENCHMARK(BM_ChainStep)->Iterations(FRAMES)->Repetitions(9)->ReportAggregatesOnl
 
 void BM_LevelFrame(benchmark::State& state) {
   ChainScene scene;
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) scene.engine.Step();
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench::AllocationCount() - before;
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (scene.controller->spheres.size() != BALLS + 1) state.SkipWithError("balls fell into the hole during the run");
 }

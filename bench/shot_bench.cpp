@@ -19,11 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "chain/Bound.h"
@@ -40,35 +37,8 @@
 #include "platform/scene/Scene.h"
 #include "shooter/BallShooter.h"
 
-// --- counting allocator: every allocation of the process goes through here ---
-// (malloc and free stand behind new and delete alike, which the compiler cannot see through)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> g_allocations{0};
-}
+#include "BenchSupport.h"
 
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete[](p); }
 
 namespace {
 
@@ -81,18 +51,6 @@ constexpr int STEADY_FRAMES = 3000;
 // The shot's run sits this far behind the head, on the outermost turn of the spiral.
 constexpr int TARGET = 20;
 
-// An Archimedean spiral sampled every 0.5 units of arc, turns 0.6 apart: 400 waypoints, 200 units.
-std::vector<cp::Vec3> Spiral() {
-  std::vector<cp::Vec3> w;
-  const float b = 0.6f / (2.0f * 3.14159265f);
-  float theta = 1.0f;
-  for (int i = 0; i < WAYPOINTS; ++i) {
-    const float r = b * theta;
-    w.emplace_back(r * std::cos(theta), r * std::sin(theta), 0.0f);
-    theta += WAYPOINT_SPACING / std::sqrt(r * r + b * b);
-  }
-  return w;
-}
 
 // The colours front to back. Around TARGET: … 4 3 2 1 0 0 [5 5] 0 1 1 2 2 3 3 …, so that a 5 fired
 // into the pair explodes it and each roll-back meets a run of three. Elsewhere 4 and 5 alternate
@@ -125,7 +83,7 @@ struct ShotScene {
     camera.SetTag("MainCamera");
     camera.Add<cp::Camera>();
     auto& paths = s.CreateObject("Paths").Add<Paths>();
-    paths.waypoints[0] = Spiral();
+    paths.waypoints[0] = bench::Spiral(WAYPOINTS, WAYPOINT_SPACING);  // 400 waypoints, 200 units
     paths.Rebuild();
     s.CreateObject("Bound").Add<Bound>().margin = 10.0f;  // the whole spiral inside
     cp::Object& cannon = BallShooter::BuildCannon(s, {0.0f, -9.0f, 0.0f}, nullptr);
@@ -159,9 +117,9 @@ struct ShotScene {
 
 void BM_SteadyFrame(benchmark::State& state) {
   ShotScene scene;
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) SteadyFrame(scene.engine);
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench::AllocationCount() - before;
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (scene.controller->spheres.size() != BALLS + 1) state.SkipWithError("balls fell into the hole during the run");
 }
