@@ -25,7 +25,6 @@
 
 #include "BenchSupport.h"
 
-
 namespace {
 
 constexpr int BALLS = 300;
@@ -35,7 +34,6 @@ constexpr float WAYPOINT_SPACING = 0.5f;  // as on the shipped levels
 // short of the hole.
 constexpr int FRAMES = 3000;
 constexpr int WARM_UP_FRAMES = 240;
-
 
 // A level scene holding one chain controller with one section of 300 balls at the level speed,
 // its head 165 units into the path.

@@ -39,7 +39,6 @@
 
 #include "BenchSupport.h"
 
-
 namespace {
 
 using T = Sphere::Type;
@@ -50,7 +49,6 @@ constexpr float WAYPOINT_SPACING = 0.5f;
 constexpr int STEADY_FRAMES = 3000;
 // The shot's run sits this far behind the head, on the outermost turn of the spiral.
 constexpr int TARGET = 20;
-
 
 // The colours front to back. Around TARGET: … 4 3 2 1 0 0 [5 5] 0 1 1 2 2 3 3 …, so that a 5 fired
 // into the pair explodes it and each roll-back meets a run of three. Elsewhere 4 and 5 alternate

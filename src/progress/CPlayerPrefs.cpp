@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/prefs/Preferences.h"
+#include "util/NumberText.h"
 
 namespace {
 
@@ -138,23 +139,6 @@ std::optional<std::string> FromUtf16Le(const Bytes& bytes) {
     }
   }
   return out;
-}
-
-template <typename T>
-std::string NumberText(T value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-// The whole text as a number of type T, in the format NumberText writes.
-template <typename T>
-std::optional<T> ParseNumber(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-  return value;
 }
 
 template <typename T>

@@ -1,6 +1,5 @@
 #include "chainpop/lib/PrefsCommand.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "platform/os/DataDir.h"
 #include "platform/prefs/Preferences.h"
 #include "progress/CPlayerPrefs.h"
+#include "util/NumberText.h"
 
 namespace chainpop {
 
@@ -73,31 +73,15 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-template <typename T>
-std::string Text(T value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-template <typename T>
-std::optional<T> Parse(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-  return value;
-}
-
 int List(const cp::Preferences& store) {
   for (const std::string& key : store.Keys()) {
     std::string kind, form, value;
     switch (*store.KindOf(key)) {
       case cp::Preferences::Kind::Int:
-        kind = "int", form = "plain", value = Text(*store.FindInt(key));
+        kind = "int", form = "plain", value = NumberText(*store.FindInt(key));
         break;
       case cp::Preferences::Kind::Float:
-        kind = "float", form = "plain", value = Text(*store.FindFloat(key));
+        kind = "float", form = "plain", value = NumberText(*store.FindFloat(key));
         break;
       case cp::Preferences::Kind::String: {
         kind = "string";
@@ -135,10 +119,10 @@ int Print(const PrefsRead<T>& read, const std::string& key, std::string (*show)(
 
 int Get(const std::string& key, Type type) {
   switch (type) {
-    case Type::Int: return Print<int>(CPlayerPrefs::TryGetInt(key), key, [](const int& v) { return Text(v); });
+    case Type::Int: return Print<int>(CPlayerPrefs::TryGetInt(key), key, [](const int& v) { return NumberText(v); });
     case Type::Long:
-      return Print<std::int64_t>(CPlayerPrefs::TryGetLong(key), key, [](const std::int64_t& v) { return Text(v); });
-    case Type::Float: return Print<float>(CPlayerPrefs::TryGetFloat(key), key, [](const float& v) { return Text(v); });
+      return Print<std::int64_t>(CPlayerPrefs::TryGetLong(key), key, [](const std::int64_t& v) { return NumberText(v); });
+    case Type::Float: return Print<float>(CPlayerPrefs::TryGetFloat(key), key, [](const float& v) { return NumberText(v); });
     case Type::Double:
       return Print<double>(CPlayerPrefs::TryGetDouble(key), key,
                            [](const double& v) { return CPlayerPrefs::DoubleToString(v); });
@@ -155,22 +139,22 @@ int Get(const std::string& key, Type type) {
 bool Set(const std::string& key, const std::string& text, Type type, bool write) {
   switch (type) {
     case Type::Int: {
-      const auto v = Parse<int>(text);
+      const auto v = ParseNumber<int>(text);
       if (v && write) CPlayerPrefs::SetInt(key, *v);
       return v.has_value();
     }
     case Type::Long: {
-      const auto v = Parse<std::int64_t>(text);
+      const auto v = ParseNumber<std::int64_t>(text);
       if (v && write) CPlayerPrefs::SetLong(key, *v);
       return v.has_value();
     }
     case Type::Float: {
-      const auto v = Parse<float>(text);
+      const auto v = ParseNumber<float>(text);
       if (v && write) CPlayerPrefs::SetFloat(key, *v);
       return v.has_value();
     }
     case Type::Double: {
-      const auto v = Parse<double>(text);
+      const auto v = ParseNumber<double>(text);
       if (v && write) CPlayerPrefs::SetDouble(key, *v);
       return v.has_value();
     }
