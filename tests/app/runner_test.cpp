@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppHarness.h"
 #include "chainpop/lib/App.h"
 #include "chainpop/lib/Script.h"
 #include "platform/debug/DebugHooks.h"
@@ -18,18 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("chainpop-runner-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
-int RunMain(std::vector<std::string> args) {
-  args.insert(args.begin(), "chainpop");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  return chainpop::RunApp(static_cast<int>(argv.size()), argv.data());
-}
+fs::path TempDir() { return apptest::TempDir("chainpop-runner-"); }
+using apptest::RunMain;
 
 std::vector<nlohmann::json> ReadLines(const fs::path& file) {
   std::vector<nlohmann::json> out;

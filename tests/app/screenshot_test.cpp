@@ -12,24 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/AppHarness.h"
 #include "chainpop/lib/App.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() / ("chainpop-shot-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
-int RunMain(std::vector<std::string> args) {
-  args.insert(args.begin(), "chainpop");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  return chainpop::RunApp(static_cast<int>(argv.size()), argv.data());
-}
+fs::path TempDir() { return apptest::TempDir("chainpop-shot-"); }
+using apptest::RunMain;
 
 TEST(Screenshot, HeadlessRunWritesThePictureOfTheFrameAtTheTime) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
