@@ -72,16 +72,8 @@ class ChainLevel {
   SphereController& controller(int i = 0) { return *main->sphereControllers.at(static_cast<std::size_t>(i)); }
 
   void RunFor(double seconds) { engine.RunUntil(engine.clock().Time() + seconds); }
-  // Steps until the condition holds or the time runs out; whether it held.
   template <typename F>
-  bool RunUntil(F condition, double maxSeconds) {
-    const double end = engine.clock().Time() + maxSeconds;
-    while (engine.clock().Time() < end) {
-      if (condition()) return true;
-      engine.Step();
-    }
-    return condition();
-  }
+  bool RunUntil(F condition, double maxSeconds) { return engine.RunUntil(condition, maxSeconds); }
 
   std::vector<Sphere::Type> Types(int path = 0) {
     std::vector<Sphere::Type> out;

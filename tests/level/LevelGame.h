@@ -99,14 +99,7 @@ class LevelGame {
 
   void RunFor(double seconds) { engine.RunUntil(now() + seconds); }
   template <typename F>
-  bool RunUntil(F condition, double maxSeconds) {
-    const double end = now() + maxSeconds;
-    while (now() < end) {
-      if (condition()) return true;
-      engine.Step();
-    }
-    return condition();
-  }
+  bool RunUntil(F condition, double maxSeconds) { return engine.RunUntil(condition, maxSeconds); }
   // Presses the named button and runs the frame.
   bool Click(const std::string& name) {
     const bool ok = cp::ui::ClickNamed(scene(), name);

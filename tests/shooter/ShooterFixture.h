@@ -148,14 +148,7 @@ class ShooterLevel {
   }
   void RunFor(double seconds) { engine.RunUntil(engine.clock().Time() + seconds); }
   template <typename F>
-  bool RunUntil(F condition, double maxSeconds) {
-    const double end = engine.clock().Time() + maxSeconds;
-    while (engine.clock().Time() < end) {
-      if (condition()) return true;
-      engine.Step();
-    }
-    return condition();
-  }
+  bool RunUntil(F condition, double maxSeconds) { return engine.RunUntil(condition, maxSeconds); }
 
   // Waits for both places to be full and no animation to run.
   bool WaitReady(double maxSeconds = 3.0) {

@@ -44,6 +44,16 @@ class Engine {
   void Step();
   // Runs frames until game time reaches `seconds` (that frame included).
   void RunUntil(double seconds);
+  // Runs frames until `condition()` holds, for at most `maxSeconds` of game time; whether it held.
+  template <typename F>
+  bool RunUntil(F condition, double maxSeconds) {
+    const double end = clock_.Time() + maxSeconds;
+    while (clock_.Time() < end) {
+      if (condition()) return true;
+      Step();
+    }
+    return condition();
+  }
   bool started() const { return started_; }
 
  private:
