@@ -609,24 +609,33 @@ void Sphere::UpdateRotation(float s) {
   RollAlong(path.w, path.g, ctl && FlatController(*this), s);
 }
 
-inline void Sphere::RollFlat(const std::vector<cp::Vec3>& w, const PathGeometry& g, int n, float s) {
-  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
-  const int ahead = pathIndex + direction;
-  if (ahead >= 0 && ahead < n) {
-    if (direction == 1) {
-      rotateAxis = g.rollAxis[static_cast<std::size_t>(pathIndex)];
-    } else if (direction == -1) {
-      rotateAxis = -g.rollAxis[static_cast<std::size_t>(ahead)];
-    } else {
-      const cp::Vec3 v = w[static_cast<std::size_t>(ahead)] - w[static_cast<std::size_t>(pathIndex)];
-      rotateAxis = SafeNormalize(cp::Vec3(-v.y, v.x, 0.0f));
-    }
+// The axis of travel turned a quarter about z: the segment's own when rolling towards the hole,
+// the one behind reversed when rolling back. `ahead` is pathIndex + direction, both on the path.
+inline void Sphere::TakeRollAxis(const std::vector<cp::Vec3>& w, const PathGeometry& g, int ahead) {
+  if (direction == 1) {
+    rotateAxis = g.rollAxis[static_cast<std::size_t>(pathIndex)];
+  } else if (direction == -1) {
+    rotateAxis = -g.rollAxis[static_cast<std::size_t>(ahead)];
+  } else {
+    const cp::Vec3 v = w[static_cast<std::size_t>(ahead)] - w[static_cast<std::size_t>(pathIndex)];
+    rotateAxis = SafeNormalize(cp::Vec3(-v.y, v.x, 0.0f));
   }
+}
+
+// This frame's roll at speed s about rotateAxis, worked out again only when it changes.
+inline void Sphere::UpdateRollDelta(float s) {
   const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
   if (euler != rollKey_) {
     rollKey_ = euler;
     SetRollDelta(cp::FromEuler(euler));
   }
+}
+
+inline void Sphere::RollFlat(const std::vector<cp::Vec3>& w, const PathGeometry& g, int n, float s) {
+  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  const int ahead = pathIndex + direction;
+  if (ahead >= 0 && ahead < n) TakeRollAxis(w, g, ahead);
+  UpdateRollDelta(s);
   cp::Object& o = object();
   o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
 }
@@ -635,23 +644,8 @@ void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bo
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
   const int n = w ? static_cast<int>(w->size()) : 0;
   const int ahead = pathIndex + direction;
-  if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) {
-    // The axis of travel turned a quarter about z: the segment's own when rolling towards the
-    // hole, the one behind reversed when rolling back.
-    if (direction == 1) {
-      rotateAxis = g->rollAxis[static_cast<std::size_t>(pathIndex)];
-    } else if (direction == -1) {
-      rotateAxis = -g->rollAxis[static_cast<std::size_t>(ahead)];
-    } else {
-      const cp::Vec3 v = (*w)[static_cast<std::size_t>(ahead)] - (*w)[static_cast<std::size_t>(pathIndex)];
-      rotateAxis = SafeNormalize(cp::Vec3(-v.y, v.x, 0.0f));
-    }
-  }
-  const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
-  if (euler != rollKey_) {
-    rollKey_ = euler;
-    SetRollDelta(cp::FromEuler(euler));
-  }
+  if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) TakeRollAxis(*w, *g, ahead);
+  UpdateRollDelta(s);
   cp::Object& o = object();
   if (flat) o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
   else TurnBy(o, rollDelta_);

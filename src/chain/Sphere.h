@@ -221,4 +221,6 @@ class Sphere : public cp::Behaviour {
   float rollLanes_[16] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, -0.0f,
                           0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   void SetRollDelta(const cp::Quat& delta);
+  void TakeRollAxis(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int ahead);
+  void UpdateRollDelta(float s);
 };
