@@ -26,6 +26,9 @@ class Behaviour : public Component {
   virtual void OnDisable() {}
   // When the object is destroyed (at that moment; Refs already read as none).
   virtual void OnDestroy() {}
+  // The app went to the background (true: hidden, minimised, the phone took it away) or came
+  // back (false). Game time does not advance while it is away.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -244,6 +244,14 @@ void Scene::RunLateUpdates() {
   }
 }
 
+void Scene::NotifyApplicationPause(bool paused) {
+  applicationPaused_ = paused;
+  // A handler may create objects: walk a copy of the list as it was.
+  const std::vector<Behaviour*> current = behaviours_;
+  for (Behaviour* b : current)
+    if (!b->object().destroyed()) b->OnApplicationPause(paused);
+}
+
 void Scene::RemoveDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;

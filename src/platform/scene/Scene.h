@@ -97,6 +97,11 @@ class Scene {
   const std::string& sceneName() const { return sceneName_; }
   bool HasScene(int index) const { return sceneBuilders_.count(index) > 0; }
 
+  // The app went to the background or came back: every live behaviour hears it, whether or not
+  // it is active (a phone pauses hidden objects too), in creation order.
+  void NotifyApplicationPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
+
   // The game asks to end (the quit button, a closed window): the run stops after this frame.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -145,6 +150,7 @@ class Scene {
   int pendingScene_ = -1;
   bool anyDestroyed_ = false;
   bool quitRequested_ = false;
+  bool applicationPaused_ = false;
 };
 
 }  // namespace cp
