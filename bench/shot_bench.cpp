@@ -11,11 +11,12 @@
 // repetitions is the figure to hold against the steady frame. "explosions" must read 5.
 //
 // Instructions (callgrind), per steady frame and per frame in which a run explodes:
-//   valgrind --tool=callgrind --toggle-collect='*SteadyFrame*'
+//   valgrind --tool=callgrind --toggle-collect='SteadyFrame(*'
 //     build/<dir>/bench/shot_bench --benchmark_filter=BM_SteadyFrame
-//   valgrind --tool=callgrind --toggle-collect='*ExplosionFrame*'
+//   valgrind --tool=callgrind --toggle-collect='ExplosionFrame(*'
 //     build/<dir>/bench/shot_bench --benchmark_filter=BM_ChainReactionWorstFrame
-// then divide the collected instructions by the calls of that function.
+// then divide the collected instructions by the calls of that function. The pattern must start
+// at the name: '*SteadyFrame*' also matches BM_SteadyFrame, whose toggle cancels the frame's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
