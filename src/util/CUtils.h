@@ -1,7 +1,9 @@
 #pragma once
-// Random picks, small geometry tests and object helpers shared by the gameplay code. (The service
-// helpers — action timers, store links, counters, the picture cache — join this class later.)
+// Random picks, small geometry tests and object helpers shared by the gameplay code, and the
+// service helpers: action timers on the device's clock, store and web links, a few persistent
+// counters and texts, the banner switches. (The picture cache joins this class later.)
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -11,6 +13,7 @@ namespace cp {
 class Object;
 class Scene;
 }
+struct LinkSettings;
 
 class CUtils {
  public:
@@ -39,4 +42,62 @@ class CUtils {
 
   // The direct children of an object, in order.
   static std::vector<cp::Object*> GetChildren(const cp::Object& parent);
+
+  // --- the device's clock and action timers (bodies in CUtilsServices.cpp) ---
+
+  // The device's local date and time as seconds since 1970-01-01 00:00 (no time-zone correction).
+  static double GetCurrentTime();
+  // Marks the action as done now (action + "_time").
+  static void SetActionTime(const std::string& action);
+  // When the action was last marked; 0 when never.
+  static double GetActionTime(const std::string& action);
+  // Seconds since the action was last marked; 0 when never.
+  static double GetActionDeltaTime(const std::string& action);
+  // Whether at least `time` whole seconds have passed since the action was marked. An action never
+  // marked is available when `availableFirstTime`; otherwise its timer starts now and it is not.
+  static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime = true);
+
+  // --- store, rating and web pages ---
+
+  // The pages of the game's settings; until set, nothing is opened.
+  static void UseLinks(const LinkSettings& links);
+  // The game's own store page.
+  static void OpenStore();
+  // The store page of package `id` (letters, digits, '.', '_' and '-' only; others are refused).
+  static void OpenStore(const std::string& id);
+  static void OpenPrivacyPolicy();
+  static void OpenOtherGame();
+  // Tells JobWorker, opens the game's store page and remembers that the player rated.
+  static void RateGame();
+  static void SetRateGame();
+  static bool IsGameRated();
+  // No installed app can be seen from the game: false for every package.
+  static bool IsAppInstalled(const std::string& packageName);
+
+  // --- persistent counters and texts ---
+
+  static int GetNumofEnterScene(const std::string& sceneName);
+  static void SetNumofEnterScene(const std::string& sceneName, int value);
+  // Stores the count plus 1 and returns it.
+  static int IncreaseNumofEnterScene(const std::string& sceneName);
+  // Version texts stored at start-up ("1.0" until set).
+  static void SetAndroidVersion(const std::string& version);
+  static std::string GetAndroidVersion();
+  static void SetIOSVersion(const std::string& version);
+  static std::string GetIOSVersion();
+  static void SetWindowsPhoneVersion(const std::string& version);
+  static std::string GetWindowsPhoneVersion();
+  static void SetVersionCode(int versionCode);
+  static int GetVersionCode();
+  // The sum of all rubies ever credited.
+  static void SetLeaderboardScore(int score);
+  static int GetLeaderboardScore();
+
+  // --- banners ---
+
+  // Shows / hides the small banner at the bottom of the screen.
+  static void ShowBannerAd();
+  static void CloseBannerAd();
+  // Raises JobWorker's onShowFixedBanner.
+  static void ShowFixedBannerAd();
 };

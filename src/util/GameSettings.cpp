@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/os/OpenUrl.h"
+
 namespace {
 
 using nlohmann::json;
@@ -35,6 +37,20 @@ std::int64_t IntegerIn(const std::string& path, const std::string& field, const 
     if (v >= lo && v <= hi) return v;
   }
   Fail(path, field, expected + ", found " + value.dump());
+}
+
+// The "links" section: each page an http or https address.
+LinkSettings ReadLinks(const std::string& path, const json& root) {
+  const json& links = Field(path, root, "", "links");
+  if (!links.is_object()) Fail(path, "links", "an object");
+  const auto address = [&](const char* name) {
+    const json& value = Field(path, links, "links", name);
+    if (!value.is_string() || !cp::os::IsWebAddress(value.get<std::string>())) {
+      Fail(path, std::string("links.") + name, "an http:// or https:// address, found " + value.dump());
+    }
+    return value.get<std::string>();
+  };
+  return {address("store"), address("storePagePrefix"), address("privacyPolicy"), address("otherGame")};
 }
 
 }  // namespace
@@ -69,5 +85,6 @@ GameSettings LoadGameSettings(const std::string& path) {
     settings.prefs.derivationSalt[i] = static_cast<std::uint8_t>(
         IntegerIn(path, "prefs.derivationSalt[" + std::to_string(i) + "]", bytes[i], 0, 255));
   }
+  settings.links = ReadLinks(path, root);
   return settings;
 }

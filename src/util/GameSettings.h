@@ -11,8 +11,17 @@ struct PrefsSettings {
   std::array<std::uint8_t, 13> derivationSalt{};
 };
 
+// Pages the game's buttons open: every one an http or https address.
+struct LinkSettings {
+  std::string store;            // the game's own store page
+  std::string storePagePrefix;  // a store page for a package id: this followed by the id
+  std::string privacyPolicy;
+  std::string otherGame;        // the store page of another game of ours
+};
+
 struct GameSettings {
   PrefsSettings prefs;
+  LinkSettings links;
 };
 
 // A settings file that cannot be used; the message names the file, the field and what was expected.

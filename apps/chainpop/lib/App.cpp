@@ -13,6 +13,7 @@
 #include "platform/os/DataDir.h"
 #include "platform/prefs/Preferences.h"
 #include "progress/CPlayerPrefs.h"
+#include "util/CUtils.h"
 #include "util/GameSettings.h"
 
 namespace chainpop {
@@ -109,7 +110,7 @@ int RunApp(int argc, char** argv) {
   }
   cp::log::Init(o.verbose);
   try {
-    LoadGameSettings(GameSettingsPath(o.assetsDir));
+    CUtils::UseLinks(LoadGameSettings(GameSettingsPath(o.assetsDir)).links);
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "chainpop: %s\n", e.what());
     return EXIT_BAD_INPUT;

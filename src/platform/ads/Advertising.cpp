@@ -29,6 +29,18 @@ void HideBigBanner() {
   if (service) service->HideBigBanner();
 }
 
+void ShowBanner() {
+  ++tally.bottomBannerShows;
+  log::Info("ads: bottom banner shown");
+  if (service) service->ShowBanner();
+}
+
+void HideBanner() {
+  ++tally.bottomBannerHides;
+  log::Info("ads: bottom banner hidden");
+  if (service) service->HideBanner();
+}
+
 const Counts& counts() { return tally; }
 void ResetCounts() { tally = {}; }
 

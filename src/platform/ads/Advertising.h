@@ -12,6 +12,9 @@ class Advertising {
   virtual void ShowInterstitial() {}
   virtual void ShowBigBanner() {}
   virtual void HideBigBanner() {}
+  // The small banner at the bottom of the screen.
+  virtual void ShowBanner() {}
+  virtual void HideBanner() {}
 };
 
 // The registered service (none by default). The caller keeps it alive.
@@ -20,11 +23,16 @@ void SetService(Advertising* service);
 void ShowInterstitial();
 void ShowBigBanner();
 void HideBigBanner();
+void ShowBanner();
+void HideBanner();
 
 struct Counts {
   int interstitials = 0;
   int bannerShows = 0;
   int bannerHides = 0;
+  // The bottom banner (the two above count the big one).
+  int bottomBannerShows = 0;
+  int bottomBannerHides = 0;
 };
 const Counts& counts();
 void ResetCounts();
