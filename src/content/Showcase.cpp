@@ -20,6 +20,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "util/components/CButton.h"
+#include "util/components/TimerText.h"
 
 namespace content {
 
@@ -341,6 +343,10 @@ void BuildInterface(cp::Scene& s, ShowcaseChain& chain, cp::AudioSource& sfx, cp
                                {40.0f + 70.0f * static_cast<float>(i), -26.0f}, {40.0f, 40.0f});
     star.Add<cp::ui::Image>(art::StarSprite(i < 2)).raycastTarget = false;
   }
+  // How long the showcase has been up.
+  cp::Object& playTime = Element(s, "PlayTime", top, {0.5f, 0.5f}, {-50.0f, -26.0f}, {90.0f, 30.0f});
+  playTime.Add<cp::ui::Text>("", 24, cp::Color::Hex(0xCFE0FFFF)).outline = 0.0f;
+  playTime.Add<TimerText>().runOnStart = true;
   cp::Object& pause = Element(s, "PauseButton", top, {1.0f, 0.5f}, {-56.0f, 0.0f}, {76.0f, 76.0f});
   pause.Add<cp::ui::Image>(art::Button(art::ButtonColor::Orange)).type = cp::ui::Image::Type::Sliced;
   cp::Object& pauseIcon = Element(s, "Icon", pause, {0.5f, 0.5f}, {0.0f, 2.0f}, {44.0f, 44.0f});
@@ -369,7 +375,13 @@ void BuildInterface(cp::Scene& s, ShowcaseChain& chain, cp::AudioSource& sfx, cp
   auto& sound = MakeButton(s, row, "SoundButton", art::ButtonColor::Blue, "Sound", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 80.0f});
   sound.AddListener([&sfx, &s] { sfx.PlayOneShot(sound::Effect(s.random().Range(0, sound::EFFECT_COUNT)), 0.7f); });
   auto& disabled = MakeButton(s, row, "LockedButton", art::ButtonColor::Grey, "Locked", {1.0f, 0.5f}, {-106.0f, 0.0f}, {200.0f, 80.0f});
-  disabled.interactable = false;
+  auto& locked = disabled.object().Add<CButton>();
+  locked.images = {disabled.object().Get<cp::ui::Image>()};
+  locked.activeSprites = {art::Button(art::ButtonColor::Green)};
+  locked.inactiveSprites = {art::Button(art::ButtonColor::Grey)};
+  locked.buttonText = disabled.object().GetInChildren<cp::ui::Text>();
+  locked.inActiveTextColor = cp::Color::Hex(0xC8C8C8FF);
+  locked.SetActiveSprite(false);
   cp::Object& lock = Element(s, "Lock", disabled.object(), {1.0f, 1.0f}, {-14.0f, -12.0f}, {40.0f, 40.0f});
   lock.Add<cp::ui::Image>(art::IconSprite(art::Icon::Lock)).raycastTarget = false;
 }

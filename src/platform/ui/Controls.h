@@ -70,10 +70,11 @@ class ScrollRect : public Behaviour {
   void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
   Vec2 velocity() const { return velocity_; }
 
-  // From the EventSystem, in virtual pixels.
+  // From the EventSystem, in virtual pixels. A view that snaps to pages decides where to go when
+  // the drag ends.
   void BeginDrag();
   void Drag(const Vec2& delta);
-  void EndDrag();
+  virtual void EndDrag();
   bool dragging() const { return dragging_; }
 
   void LateUpdate() override;
