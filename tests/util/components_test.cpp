@@ -283,13 +283,19 @@ TEST(TimerText, StopLetsThePendingTickRunOnceAndRunAgainNeverCountsTwice) {
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(g.scene().routines().count(), 0u);
 
-  // Counting up.
+  // Counting up; hidden for a while, it goes on when shown again.
   t.countUp = true;
   t.SetTime(-4);
   EXPECT_EQ(t.timeValue, 0);
   t.Run();
   g.RunFor(2.5);
   EXPECT_EQ(t.timeValue, 2);
+  t.object().SetActive(false);
+  g.RunFor(3.0);
+  t.object().SetActive(true);
+  g.RunFor(1.5);
+  EXPECT_EQ(t.timeValue, 3);
+  EXPECT_EQ(label.text, "00:03");
 }
 
 TEST(TimerText, TheShownFieldsFollowTheFlags) {

@@ -7,8 +7,14 @@
 #include "platform/ui/Graphic.h"
 
 void TimerText::Start() {
+  started_ = true;
   Show();
   if (runOnStart) Run();
+}
+
+void TimerText::OnEnable() {
+  // Hiding ended the routine, not the count.
+  if (started_ && isRunning) Run();
 }
 
 void TimerText::Run() {

@@ -26,6 +26,8 @@ class TimerText : public cp::Behaviour {
 
   // Shows the time and, with runOnStart, runs.
   void Start() override;
+  // A count that was going when the label was hidden goes on when it is shown again.
+  void OnEnable() override;
   // Starts counting (again from the value it has; a count already going is replaced).
   void Run();
   // Clears isRunning only: the tick already waited for still comes once (changing the value
@@ -41,4 +43,5 @@ class TimerText : public cp::Behaviour {
   cp::Routine Count();
   void Show();
   cp::RoutineId routine_ = 0;
+  bool started_ = false;
 };
