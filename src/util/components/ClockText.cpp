@@ -77,7 +77,7 @@ void ClockText::Finish() {
 
 std::string ClockText::ClockFormat(int seconds) {
   const int t = std::max(seconds, 0);
-  char buf[32];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
   return buf;
 }

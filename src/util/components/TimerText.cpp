@@ -51,7 +51,7 @@ void TimerText::SetTime(int t) {
 std::string TimerText::TimeText() const {
   const int t = timeValue < 0 ? 0 : timeValue;
   const int hours = t / 3600, minutes = t / 60 % 60, seconds = t % 60;
-  char buf[32];
+  char buf[48];
   if (showHour && showMinute) {
     if (showSecond) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hours, minutes, seconds);
     else std::snprintf(buf, sizeof buf, "%02d:%02d", hours, minutes);
