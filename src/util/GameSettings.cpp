@@ -1,12 +1,13 @@
 #include "util/GameSettings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/os/OpenUrl.h"
+#include "util/JsonInput.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ std::int64_t IntegerIn(const std::string& path, const std::string& field, const 
   if (value.is_number_integer()) {
     // Unsigned values above the signed range are out of every range asked here.
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) {
-      Fail(path, field, expected + ", found " + value.dump());
+      Fail(path, field, expected + ", found " + JsonExcerpt(value));
     }
     const auto v = value.get<std::int64_t>();
     if (v >= lo && v <= hi) return v;
   }
-  Fail(path, field, expected + ", found " + value.dump());
+  Fail(path, field, expected + ", found " + JsonExcerpt(value));
 }
 
 // The "links" section: each page an http or https address.
@@ -46,7 +47,7 @@ LinkSettings ReadLinks(const std::string& path, const json& root) {
   const auto address = [&](const char* name) {
     const json& value = Field(path, links, "links", name);
     if (!value.is_string() || !cp::os::IsWebAddress(value.get<std::string>())) {
-      Fail(path, std::string("links.") + name, "an http:// or https:// address, found " + value.dump());
+      Fail(path, std::string("links.") + name, "an http:// or https:// address, found " + JsonExcerpt(value));
     }
     return value.get<std::string>();
   };
@@ -60,14 +61,12 @@ std::string GameSettingsPath(const std::string& assetsDir) {
 }
 
 GameSettings LoadGameSettings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(path + ": cannot read the settings file");
-  json root;
-  try {
-    root = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw SettingsError(path + ": not valid JSON at byte " + std::to_string(e.byte));
-  }
+  std::string text, error;
+  if (!ReadTextFile(path, "settings file", text, error)) throw SettingsError(error);
+  std::string reason;
+  const std::optional<json> parsed = ParseJsonInput(text, reason);
+  if (!parsed) throw SettingsError(path + ": " + reason);
+  const json& root = *parsed;
   if (!root.is_object()) Fail(path, "(top level)", "an object");
 
   GameSettings settings;

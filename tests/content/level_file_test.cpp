@@ -22,6 +22,18 @@ const std::string PATH = R"("paths": [{"nodes": [[0, 0], [1, 1], [2, 0]]}])";
 
 std::string Level(const std::string& fields) { return "{" + PATH + (fields.empty() ? "" : ", " + fields) + "}"; }
 
+// A ball list of n tokens; a list of n control points.
+std::string Tokens(int n) {
+  std::string list = "1";
+  for (int i = 1; i < n; ++i) list += " 1";
+  return list;
+}
+std::string Nodes(int n) {
+  std::string list = "[[0, 0]";
+  for (int i = 1; i < n; ++i) list += ", [" + std::to_string(i % 7) + ", " + std::to_string(i % 5) + "]";
+  return list + "]";
+}
+
 TEST(LevelFile, EveryFaultNamesTheFileTheFieldAndWhatWasExpected) {
   struct Case {
     std::string text;
@@ -29,6 +41,7 @@ TEST(LevelFile, EveryFaultNamesTheFileTheFieldAndWhatWasExpected) {
   };
   const Case cases[] = {
       {Level(R"("sped": 1)"), "sped: unknown field"},
+      {Level(R"("sp\u0000e\nd": 1)"), "sp\\x00e\\nd: unknown field"},  // control characters are escaped
       {Level(R"("itemConfig": {"maxItem": 2})"), "itemConfig.maxItem: unknown field"},
       {Level(R"("attacks": [{"listBall": "1 2"}])"), "attacks[0].listBall: unknown field"},
       {Level(R"("speed": "fast")"), "speed: expected a number, found \"fast\""},
@@ -42,9 +55,15 @@ TEST(LevelFile, EveryFaultNamesTheFileTheFieldAndWhatWasExpected) {
       {R"({"paths": [{"nodes": []}]})", "paths[0].nodes: expected a list of at least 1 control point, found 0"},
       {R"({"paths": [{"nodes": [[0, 0], [1]]}]})", "paths[0].nodes[1]: expected a point [x, y] or [x, y, z], found [1]"},
       {R"({"paths": [{"nodes": [[0, 0], [1, "a"]]}]})", "paths[0].nodes[1]: expected a point of numbers"},
+      {R"({"paths": [{"nodes": [[0, 0], [0, 1001]]}]})", "paths[0].nodes[1]: expected a point within 1000 world units of the origin, found [0,1001]"},
+      {R"({"paths": [{"nodes": )" + Nodes(2001) + "}]}", "paths[0].nodes: expected at most 2000 control points, found 2001"},
       {Level(R"("attacks": [{"ballFrom": 9, "ballTo": 5}])"), "attacks[0].ballFrom: expected at most ballTo (5), found 9"},
-      {Level(R"("attacks": [{"ballFrom": 2, "ballTo": 5, "numHidden": -1}])"), "attacks[0].numHidden: expected a count of 0 or more, found -1"},
-      {Level(R"("attacks": [{"listBalls": "1", "numStone": -2}])"), "attacks[0].numStone: expected a count of 0 or more, found -2"},
+      {Level(R"("attacks": [{"ballFrom": 2, "ballTo": 5, "numHidden": -1}])"), "attacks[0].numHidden: expected a count from 0 to 1000, found -1"},
+      {Level(R"("attacks": [{"listBalls": "1", "numStone": -2}])"), "attacks[0].numStone: expected a count from 0 to 1000, found -2"},
+      // No wave is longer than a path can hold, listed or drawn.
+      {Level(R"("attacks": [{"ballFrom": 2, "ballTo": 1001}])"), "attacks[0].ballTo: expected a count from 0 to 1000, found 1001"},
+      {Level(R"("attacks": [{"ballFrom": 2, "ballTo": 5, "numGhost": 4000}])"), "attacks[0].numGhost: expected a count from 0 to 1000, found 4000"},
+      {Level(R"("attacks": [{"listBalls": ")" + Tokens(1001) + R"("}])"), "attacks[0].listBalls: expected at most 1000 balls, found 1001"},
       {Level(R"("attacks": [{"listBalls": "1", "delay": -1}])"), "attacks[0].delay: expected seconds, 0 or more, found -1"},
       {Level(R"("attacks": [{"listBalls": "1 i 2"}])"), "attacks[0].listBalls: token 2 \"i\": expected an ice count 1 to 4"},
       {Level(R"("colorball": 7)"), "colorball: expected a number of colours from 1 to 6, found 7"},

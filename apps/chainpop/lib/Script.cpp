@@ -1,13 +1,14 @@
 #include "chainpop/lib/Script.h"
 
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Camera.h"
+#include "util/JsonInput.h"
+#include "util/TextFile.h"
 
 namespace chainpop {
 
@@ -27,15 +28,24 @@ cp::Vec2 ReadPoint(const json& v, const std::string& where, const char* field) {
 
 const char* const HOOK_EVENTS[] = {"hold", "booster", "click"};
 
+// The names a 'key' event takes (Back is Escape: the phone's back key).
+const char* const KEY_NAMES = "Escape, Back, Enter, Space, Left, Right, Up or Down";
+
+// Booster ids travel as an int.
+bool IsBoosterId(const json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (!v.is_number_integer()) return false;
+  const std::int64_t id = v.get<std::int64_t>();
+  return id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& source) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ScriptError(source + ": not valid JSON (byte " + std::to_string(e.byte) + "): expected an array of events");
-  }
+  std::string reason;
+  const std::optional<json> parsed = ParseJsonInput(text, reason);
+  if (!parsed) throw ScriptError(source + ": " + reason + ": expected an array of events");
+  const json& doc = *parsed;
   if (!doc.is_array()) throw ScriptError(source + ": expected a JSON array of events");
   std::vector<ScriptEvent> events;
   double last = 0.0;
@@ -62,21 +72,23 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         ev.kind = ScriptEvent::Kind::Up;
       } else if (k == "key") {
         if (!it->is_string() || !cp::KeyFromName(it->get<std::string>(), ev.key))
-          throw ScriptError(where + ": 'key' must name a key such as \"Escape\"");
+          throw ScriptError(where + ": 'key' must name a key (" + KEY_NAMES + "), found " + JsonExcerpt(*it));
         ev.kind = ScriptEvent::Kind::Key;
       } else if (std::find(std::begin(HOOK_EVENTS), std::end(HOOK_EVENTS), k) != std::end(HOOK_EVENTS)) {
         const bool ok = k == "hold"      ? it->is_array() && it->size() == 2 &&
                                                std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_string() || v.is_null(); })
-                        : k == "booster" ? it->is_number_integer()
+                        : k == "booster" ? IsBoosterId(*it)
                                          : it->is_string();
         if (!ok)
           throw ScriptError(where + ": '" + k + "' expects " +
-                            (k == "hold" ? "[current, next] ball type names" : k == "booster" ? "a booster id" : "a button name"));
+                            (k == "hold" ? "[current, next] ball type names" : k == "booster" ? "a booster id" : "a button name") +
+                            ", found " + JsonExcerpt(*it));
         ev.kind = ScriptEvent::Kind::Hook;
         ev.hook = k;
         ev.valueJson = it->dump();
       } else {
-        throw ScriptError(where + ": unknown event '" + k + "' (expected down, move, up, tap, key, hold, booster or click)");
+        throw ScriptError(where + ": unknown event '" + PrintableText(k, 40) +
+                          "' (expected down, move, up, tap, key, hold, booster or click)");
       }
     }
     if (actions != 1) throw ScriptError(where + ": expected exactly one event besides 't'");
@@ -86,11 +98,9 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(path + ": cannot read the script file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
+  std::string text, error;
+  if (!ReadTextFile(path, "script file", text, error)) throw ScriptError(error);
+  return ParseScript(text, path);
 }
 
 cp::Vec2 WorldToScreen(const cp::Scene& scene, const cp::Vec2& world) {
@@ -129,7 +139,7 @@ void ScriptInput::Apply(const ScriptEvent& e, cp::Input& input, const cp::Scene&
       }
       std::string error;
       if (!hooks.RunScriptHandler(e.hook, nlohmann::json::parse(e.valueJson), error))
-        cp::log::Warn("script: '{}' event at t={} failed: {}", e.hook, e.t, error);
+        cp::log::Warn("script: '{}' event at t={} failed: {}", e.hook, e.t, PrintableText(error));
       break;
     }
   }

@@ -1,15 +1,16 @@
 #include "content/levels/LevelFile.h"
 
 #include <cctype>
-#include <fstream>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "chain/SphereController.h"
 #include "content/levels/LevelObjects.h"
+#include "util/JsonInput.h"
+#include "util/TextFile.h"
 
 namespace content {
 
@@ -18,11 +19,7 @@ using nlohmann::json;
 namespace {
 
 // What a value is, for "found …" in a fault.
-std::string Describe(const json& v) {
-  std::string text = v.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
+std::string Describe(const json& v) { return JsonExcerpt(v); }
 
 class Checker {
  public:
@@ -44,13 +41,16 @@ class Checker {
         found = found || it.key() == k;
         list += (list.empty() ? "" : ", ") + std::string(k);
       }
-      if (!found) Fault(Join(field, it.key()), "unknown field (expected one of " + list + ")");
+      if (!found) Fault(Join(field, KeyName(it.key())), "unknown field (expected one of " + list + ")");
     }
   }
 
   static std::string Join(const std::string& field, const std::string& key) {
     return field.empty() ? key : field + "." + key;
   }
+
+  // A key from the file as a fault prints it: escaped, and short.
+  static std::string KeyName(const std::string& key) { return PrintableText(key, 40); }
 
   // An integer field in [min, max]; the default when missing.
   int Int(const json& obj, const std::string& field, const char* key, int fallback, int min, int max,
@@ -98,17 +98,22 @@ class Checker {
     return v.get<std::string>();
   }
 
-  // [x, y] or [x, y, z].
+  // [x, y] or [x, y, z], each within MAX_COORDINATE.
   bool Point(const json& v, const std::string& name, cp::Vec3& out) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) {
       Expected(name, "a point [x, y] or [x, y, z]", v);
       return false;
     }
-    for (std::size_t i = 0; i < v.size(); ++i)
+    for (std::size_t i = 0; i < v.size(); ++i) {
       if (!v[i].is_number()) {
         Expected(name, "a point of numbers [x, y] or [x, y, z]", v);
         return false;
       }
+      if (!(std::fabs(v[i].get<double>()) <= MAX_COORDINATE)) {
+        Expected(name, "a point within " + std::to_string(static_cast<int>(MAX_COORDINATE)) + " world units of the origin", v);
+        return false;
+      }
+    }
     out = cp::Vec3(v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f);
     return true;
   }
@@ -128,17 +133,23 @@ class Checker {
 
 constexpr int BIG = std::numeric_limits<int>::max();
 
-// The ice count of a ball-list token must be a digit 1–4 right after the first "i".
+// A ball list holds at most MAX_WAVE_BALLS tokens, and the ice count of a token must be a digit
+// 1–4 right after its first "i".
 void CheckTokens(Checker& c, const std::string& list, const std::string& field) {
   const auto tokens = SphereController::SplitTokens(list);
+  if (tokens.size() > static_cast<std::size_t>(MAX_WAVE_BALLS)) {
+    c.Fault(field, "expected at most " + std::to_string(MAX_WAVE_BALLS) + " balls, found " +
+                       std::to_string(tokens.size()));
+    return;
+  }
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string& token = tokens[t];
     const std::size_t i = token.find('i');
     if (i == std::string::npos) continue;
     const bool digit = i + 1 < token.size() && token[i + 1] >= '1' && token[i + 1] <= '4';
     if (!digit)
-      c.Fault(field, "token " + std::to_string(t + 1) + " \"" + token +
-                         "\": expected an ice count 1 to 4 right after the \"i\"");
+      c.Fault(field, "token " + std::to_string(t + 1) + " " + JsonExcerpt(token) +
+                         ": expected an ice count 1 to 4 right after the \"i\"");
   }
 }
 
@@ -147,16 +158,18 @@ void ReadWave(Checker& c, const json& v, const std::string& field, Attack& wave)
   c.Keys(v, field, {"listBalls", "ballFrom", "ballTo", "delay", "numHidden", "numBlack", "numGhost", "numStone"});
   wave.listBalls = c.String(v, field, "listBalls");
   // Missing counts are 0: a random wave of 0 is just its front ball, a listed wave ignores them.
-  wave.ballFrom = c.Int(v, field, "ballFrom", 0, 0, BIG, "a count of 0 or more");
-  wave.ballTo = c.Int(v, field, "ballTo", 0, 0, BIG, "a count of 0 or more");
+  // No wave is longer than a path can hold.
+  const std::string count = "a count from 0 to " + std::to_string(MAX_WAVE_BALLS);
+  wave.ballFrom = c.Int(v, field, "ballFrom", 0, 0, MAX_WAVE_BALLS, count);
+  wave.ballTo = c.Int(v, field, "ballTo", 0, 0, MAX_WAVE_BALLS, count);
   if (v.contains("ballFrom") && v.contains("ballTo") && wave.ballFrom > wave.ballTo)
     c.Fault(Checker::Join(field, "ballFrom"), "expected at most ballTo (" + std::to_string(wave.ballTo) + "), found " +
                                                   std::to_string(wave.ballFrom));
   wave.delay = c.Number(v, field, "delay", 0.0f, 0.0, 1e6, false, "seconds, 0 or more");
-  wave.numHidden = c.Int(v, field, "numHidden", 0, 0, BIG, "a count of 0 or more");
-  wave.numBlack = c.Int(v, field, "numBlack", 0, 0, BIG, "a count of 0 or more");
-  wave.numGhost = c.Int(v, field, "numGhost", 0, 0, BIG, "a count of 0 or more");
-  wave.numStone = c.Int(v, field, "numStone", 0, 0, BIG, "a count of 0 or more");
+  wave.numHidden = c.Int(v, field, "numHidden", 0, 0, MAX_WAVE_BALLS, count);
+  wave.numBlack = c.Int(v, field, "numBlack", 0, 0, MAX_WAVE_BALLS, count);
+  wave.numGhost = c.Int(v, field, "numGhost", 0, 0, MAX_WAVE_BALLS, count);
+  wave.numStone = c.Int(v, field, "numStone", 0, 0, MAX_WAVE_BALLS, count);
   if (!wave.listBalls.empty()) CheckTokens(c, wave.listBalls, Checker::Join(field, "listBalls"));
 }
 
@@ -187,7 +200,7 @@ void ReadQuad(Checker& c, const json& v, LevelFile& level) {
       if (!kinds.count(placed.templateName)) {
         std::string names;
         for (const auto& [name, kind] : kinds) names += (names.empty() ? "" : ", ") + name;
-        c.Fault(field + ".template", "expected a known template (" + names + "), found \"" + placed.templateName + "\"");
+        c.Fault(field + ".template", "expected a known template (" + names + "), found " + Describe(e["template"]));
       }
     }
     if (e.contains("position")) c.Point(e["position"], field + ".position", placed.position);
@@ -226,10 +239,14 @@ void ReadPaths(Checker& c, const json& v, LevelFile& level) {
       } else {
         const json& list = p["nodes"];
         if (list.empty()) c.Fault(field + ".nodes", "expected a list of at least 1 control point, found 0");
-        for (std::size_t k = 0; k < list.size(); ++k) {
-          cp::Vec3 point;
-          if (c.Point(list[k], field + ".nodes[" + std::to_string(k) + "]", point)) nodes.push_back(point);
-        }
+        if (list.size() > static_cast<std::size_t>(MAX_PATH_NODES))
+          c.Fault(field + ".nodes", "expected at most " + std::to_string(MAX_PATH_NODES) + " control points, found " +
+                                        std::to_string(list.size()));
+        else
+          for (std::size_t k = 0; k < list.size(); ++k) {
+            cp::Vec3 point;
+            if (c.Point(list[k], field + ".nodes[" + std::to_string(k) + "]", point)) nodes.push_back(point);
+          }
       }
     }
     level.paths.push_back(std::move(nodes));
@@ -253,14 +270,14 @@ std::string LevelFilePath(const std::string& dir, int number) {
 LevelLoad ParseLevel(const std::string& text, const std::string& fileName) {
   Checker c(fileName);
   LevelLoad result;
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    c.Fault("", std::string("not valid JSON (") + e.what() + ")");
+  std::string reason;
+  std::optional<json> parsed = ParseJsonInput(text, reason);
+  if (!parsed) {
+    c.Fault("", reason);
     result.faults = std::move(c.faults());
     return result;
   }
+  const json root = std::move(*parsed);
   if (!root.is_object()) {
     c.Expected("", "an object of level fields", root);
     result.faults = std::move(c.faults());
@@ -322,15 +339,13 @@ LevelLoad ParseLevel(const std::string& text, const std::string& fileName) {
 }
 
 LevelLoad LoadLevelFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, error;
+  if (!ReadTextFile(path, "level file", text, error)) {
     LevelLoad result;
-    result.faults.push_back(path + ": no such level file (or it cannot be read)");
+    result.faults.push_back(error);
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLevel(text.str(), path);
+  return ParseLevel(text, path);
 }
 
 LevelLoad LoadLevel(const std::string& dir, int number) { return LoadLevelFile(LevelFilePath(dir, number)); }

@@ -14,6 +14,13 @@
 
 namespace content {
 
+// Limits a level file is held to. A wave longer than a path can hold (a path filling the whole
+// visible area in lanes one ball apart holds about 350 balls) cannot be played; paths past a few
+// thousand control points and points far off the screen are mistakes, not levels.
+inline constexpr int MAX_WAVE_BALLS = 1000;
+inline constexpr int MAX_PATH_NODES = 2000;
+inline constexpr double MAX_COORDINATE = 1000.0;
+
 // A template placed on the level's backdrop.
 struct PlacedObject {
   std::string templateName;

@@ -4,6 +4,8 @@
 
 #include "content/ChainLooks.h"
 #include "platform/scene/Object.h"
+#include "util/JsonInput.h"
+#include "util/TextFile.h"
 
 namespace content {
 
@@ -16,12 +18,12 @@ LevelObjectKind Decoration() {
     for (auto it = s.begin(); it != s.end(); ++it) {
       const std::string& key = it.key();
       if (key == "look") {
-        if (!it->is_string()) faults.push_back(field + ".look: expected a look name (a string), found " + it->dump());
+        if (!it->is_string()) faults.push_back(field + ".look: expected a look name (a string), found " + JsonExcerpt(*it));
       } else if (key == "scale") {
         if (!it->is_number() || it->get<double>() <= 0.0)
-          faults.push_back(field + ".scale: expected a number above 0, found " + it->dump());
+          faults.push_back(field + ".scale: expected a number above 0, found " + JsonExcerpt(*it));
       } else {
-        faults.push_back(field + "." + key + ": unknown field (expected look or scale)");
+        faults.push_back(field + "." + PrintableText(key, 40) + ": unknown field (expected look or scale)");
       }
     }
   };
