@@ -1,6 +1,7 @@
 // The board: hole pictures, path grooves, backdrops, the cannon and the animation tables.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "content/art/Art.h"
@@ -157,6 +158,81 @@ cp::Sprite MakeCannon(int look, bool firing) {
   return Make(p, std::string(firing ? "cannon fire " : "cannon ") + std::to_string(look), {0.5f, 1.0f - 130.0f / 200.0f});
 }
 
+// The waypoints in picture pixels, each kept only once it lies GROOVE_STEP or more from the last
+// one kept (the end always stays): a pixel's nearest segment is then never more than one segment
+// away from its neighbour's.
+std::vector<Vec2> GroovePoints(const std::vector<cp::Vec3>& waypoints, float ox, float oyTop, float ppu) {
+  constexpr float GROOVE_STEP = 1.5f;
+  std::vector<Vec2> points;
+  for (std::size_t i = 0; i < waypoints.size(); ++i) {
+    const Vec2 p{(waypoints[i].x - ox) * ppu, (oyTop - waypoints[i].y) * ppu};
+    if (points.empty() || glm::length(p - points.back()) >= GROOVE_STEP) {
+      points.push_back(p);
+    } else if (i + 1 == waypoints.size()) {
+      // The end stays: it takes the place of the last point kept, unless that one is the start.
+      if (points.size() > 1) points.back() = p;
+      else points.push_back(p);
+    }
+  }
+  return points;
+}
+
+// Distances to the polyline `points` (pixels) for every pixel within `reach` of it. Every pixel
+// the path crosses starts with its own segment; two sweeps then hand each pixel the nearest
+// segment its neighbours know of. The cost follows the picture's size and the path's length, not
+// its number of points nor how often it passes a pixel (measuring each pixel against every segment
+// near it took seconds for a path of many points). Where two far parts of the path nearly meet, a
+// pixel may keep the farther of two almost equal distances.
+void PathDistances(const std::vector<Vec2>& points, int W, int H, float reach, std::vector<float>& dist) {
+  std::vector<std::int32_t> segment(dist.size(), -1);
+  auto offer = [&](int x, int y, std::int32_t s) {
+    const std::size_t i = static_cast<std::size_t>(y) * W + x;
+    const float d = SdSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f},
+                              points[static_cast<std::size_t>(s)], points[static_cast<std::size_t>(s) + 1]);
+    if (d < dist[i]) dist[i] = d, segment[i] = s;
+  };
+  for (std::size_t s = 0; s + 1 < points.size(); ++s) {
+    const Vec2 a = points[s], b = points[s + 1];
+    const int steps = static_cast<int>(std::ceil(glm::length(b - a) * 2.0f));
+    for (int k = 0; k <= steps; ++k) {
+      const Vec2 q = steps > 0 ? a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)) : a;
+      const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
+      if (x >= 0 && y >= 0 && x < W && y < H) offer(x, y, static_cast<std::int32_t>(s));
+    }
+  }
+  // A neighbour's segment and the two beside it along the path, so that a pixel's nearest segment
+  // can slide along the path from one pixel to the next.
+  const auto last = static_cast<std::int32_t>(points.size()) - 2;
+  auto from = [&](int x, int y, int nx, int ny) {
+    if (nx < 0 || ny < 0 || nx >= W || ny >= H) return;
+    const std::size_t n = static_cast<std::size_t>(ny) * W + nx;
+    const std::int32_t s = segment[n];
+    if (s < 0 || dist[n] > reach + 2.0f || s == segment[static_cast<std::size_t>(y) * W + x]) return;
+    offer(x, y, s);
+    if (s > 0) offer(x, y, s - 1);
+    if (s < last) offer(x, y, s + 1);
+  };
+  // Down the picture from the rows above and the left, then up it from the rows below and the right.
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      from(x, y, x - 1, y - 1);
+      from(x, y, x, y - 1);
+      from(x, y, x + 1, y - 1);
+      from(x, y, x - 1, y);
+    }
+    for (int x = W - 1; x >= 0; --x) from(x, y, x + 1, y);
+  }
+  for (int y = H - 1; y >= 0; --y) {
+    for (int x = W - 1; x >= 0; --x) {
+      from(x, y, x + 1, y + 1);
+      from(x, y, x, y + 1);
+      from(x, y, x - 1, y + 1);
+      from(x, y, x + 1, y);
+    }
+    for (int x = 0; x < W; ++x) from(x, y, x - 1, y);
+  }
+}
+
 }  // namespace
 
 const cp::Sprite& HolePicture(int n) {
@@ -173,25 +249,17 @@ cp::Sprite PathGroove(const std::vector<cp::Vec3>& waypoints, float width) {
   for (auto& w : waypoints) x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
   const float ppu = 64.0f;  // a soft picture, smoothed up when drawn
   const float margin = width;
-  const int W = static_cast<int>(std::ceil((x1 - x0 + 2 * margin) * ppu)), H = static_cast<int>(std::ceil((y1 - y0 + 2 * margin) * ppu));
-  if (W <= 0 || H <= 0 || W > 4096 || H > 4096) return {};
+  const float spanX = std::ceil((x1 - x0 + 2 * margin) * ppu), spanY = std::ceil((y1 - y0 + 2 * margin) * ppu);
+  if (!(spanX > 0.0f && spanY > 0.0f && spanX <= 4096.0f && spanY <= 4096.0f)) return {};
+  const int W = static_cast<int>(spanX), H = static_cast<int>(spanY);
   const float ox = x0 - margin, oyTop = y1 + margin;
-  // Distance from every pixel near the path to the path, one segment at a time.
-  std::vector<float> dist(static_cast<std::size_t>(W) * H, 1e9f);
-  const float reach = width * ppu;
-  for (std::size_t i = 1; i < waypoints.size(); ++i) {
-    const Vec2 a{(waypoints[i - 1].x - ox) * ppu, (oyTop - waypoints[i - 1].y) * ppu};
-    const Vec2 b{(waypoints[i].x - ox) * ppu, (oyTop - waypoints[i].y) * ppu};
-    const int bx0 = std::max(0, static_cast<int>(std::min(a.x, b.x) - reach)), bx1 = std::min(W - 1, static_cast<int>(std::max(a.x, b.x) + reach));
-    const int by0 = std::max(0, static_cast<int>(std::min(a.y, b.y) - reach)), by1 = std::min(H - 1, static_cast<int>(std::max(a.y, b.y) + reach));
-    for (int y = by0; y <= by1; ++y)
-      for (int x = bx0; x <= bx1; ++x) {
-        float& d = dist[static_cast<std::size_t>(y) * W + x];
-        d = std::min(d, SdSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, a, b));
-      }
-  }
-  Paint p(W, H);
   const float half = width * 0.5f * ppu;
+  // Distance from every pixel near the path to the path: only pixels within the groove and its
+  // halo need it.
+  const std::vector<Vec2> points = GroovePoints(waypoints, ox, oyTop, ppu);
+  std::vector<float> dist(static_cast<std::size_t>(W) * H, 1e9f);
+  PathDistances(points, W, H, half + 7.0f, dist);
+  Paint p(W, H);
   p.Each([&](int x, int y) {
     const float d = dist[static_cast<std::size_t>(y) * W + x];
     if (d > half + 6) return Color::Clear();
