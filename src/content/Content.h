@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "util/GameSettings.h"
+
 namespace cp {
 class Scene;
 }
@@ -15,6 +17,7 @@ struct ContentOptions {
   std::string dataDir;    // preferences and caches
   int level = 0;          // > 0: start the level scene on this level
   bool headless = false;
+  CameraSettings camera;  // the virtual screen the scenes' cameras fit (settings.json)
 };
 
 // Registers every scene builder and the templates they need.

@@ -14,7 +14,6 @@
 #include "level/ScoreNumber.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +22,8 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/Dialog.h"
 #include "shell/Toast.h"
+#include "shell/fitting/ScreenFitting.h"
+#include "shell/fitting/TallScreen.h"
 
 namespace content {
 
@@ -211,6 +212,17 @@ ui::Text& Title(cp::Object& panel, const std::string& text, float panelHeight) {
   ribbon.SetActive(!text.empty());
   return title;
 }
+
+// Keeps the bonuses' flight target on the score display, which the screen fitting moves.
+class ScoreTarget : public cp::Behaviour {
+ public:
+  cp::Ref<ui::Canvas> canvas;
+  void Place() {
+    auto* rect = object().Get<RectTransform>();
+    if (MonoUtils::instance && rect && canvas) MonoUtils::instance->scoreMoveTarget = canvas->VirtualToWorld(rect->Rect().center());
+  }
+  void LateUpdate() override { Place(); }
+};
 
 // ------------------------------------------------------------------ dialog templates
 
@@ -441,9 +453,11 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   // --- the play's bar: score, progress with stars, pause and replay
   cp::Object& canvasObj = s.CreateObject("LevelCanvas");
   canvasObj.Add<RectTransform>().Stretch();
-  canvasObj.Add<ui::Canvas>();
+  auto& levelCanvas = canvasObj.Add<ui::Canvas>();
+  FitCanvas(canvasObj);
 
   cp::Object& bar = Element(canvasObj, "TopBar", {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 120.0f});
+  bar.Add<Headerinmain>();
   cp::Object& scoreBox = Element(bar, "ScoreBox", {0.5f, 0.5f}, {-255.0f, 0.0f}, {190.0f, 90.0f});
   Picture(scoreBox, art::ProgressFrame()).raycastTarget = false;
   auto& scoreText = Element(scoreBox, "ScoreText", {0.5f, 0.5f}, {0.0f, 2.0f}, {176.0f, 80.0f}).Add<ui::Text>("0", 42, GOLD);
@@ -494,6 +508,7 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   cp::Object& dialogCanvasObj = s.CreateObject("DialogCanvas");
   dialogCanvasObj.Add<RectTransform>().Stretch();
   dialogCanvasObj.Add<ui::Canvas>().sortingOrder = 10;
+  FitCanvas(dialogCanvasObj, true);
   cp::Object& overlay = Element(dialogCanvasObj, "DialogOverlay", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 1280.0f});
   overlay.Get<RectTransform>()->Stretch();
   overlay.Add<ui::Image>(art::WhiteSprite(), Color{0.02f, 0.03f, 0.1f, 0.62f});
@@ -511,6 +526,7 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   cp::Object& toastCanvasObj = s.CreateObject("ToastCanvas");
   toastCanvasObj.Add<RectTransform>().Stretch();
   toastCanvasObj.Add<ui::Canvas>().sortingOrder = 20;
+  FitCanvas(toastCanvasObj);
   cp::Object& toastObj = Element(toastCanvasObj, "Toast", {0.5f, 0.0f}, {0.0f, 220.0f}, {680.0f, 80.0f});
   toastObj.Add<cp::Animator>(ToastAnimator());
   cp::Object& toastBack = Element(toastObj, "ToastBackground", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 76.0f});
@@ -522,11 +538,12 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   toast.backgroundTransform = &toastBack;
   toast.messageTransform = &toastLabel;
 
-  // --- where bonuses fly: the score display, in world units
+  // --- where bonuses fly: the score display, in world units, wherever the fitting puts it
   if (MonoUtils::instance) {
-    const float halfW = cp::Camera::DEFAULT_HALF_WIDTH;
-    MonoUtils::instance->scoreMoveTarget = {-255.0f / 360.0f * halfW, 6.4f - 70.0f / 360.0f * halfW, 0.0f};
     MonoUtils::instance->bonusText = "BonusText";
+    auto& target = scoreBox.Add<ScoreTarget>();
+    target.canvas = &levelCanvas;
+    target.Place();
   }
 }
 

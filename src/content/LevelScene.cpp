@@ -10,12 +10,12 @@
 #include "content/ItemTemplates.h"
 #include "content/LevelInterface.h"
 #include "content/levels/LevelFile.h"
+#include "content/ScreenFitting.h"
 #include "level/MainController.h"
 #include "level/ScoreNumber.h"
 #include "level/MonoUtils.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/Scene.h"
@@ -25,6 +25,7 @@
 #include "progress/LevelController.h"
 #include "progress/GetCanonData.h"
 #include "shell/Sound.h"
+#include "shell/fitting/TallScreen.h"
 #include "shooter/BallShooter.h"
 
 namespace content {
@@ -66,10 +67,22 @@ class LevelError : public cp::Behaviour {
   }
 };
 
+// The footer follows the designed area; on tall screens it stands off the bottom edge.
+void FitFooter(cp::Scene& s) {
+  cp::Object* footer = s.Find("Footer");
+  if (!footer) return;
+  FitCanvas(*footer);
+  cp::Object* bar = footer->FindChild("FooterBar");
+  auto* rect = bar ? bar->Get<cp::ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  // Placed by its centre, where it stands now, so that the tall-screen places are its middle.
+  rect->anchoredPosition.y += (0.5f - rect->pivot.y) * rect->sizeDelta.y;
+  rect->pivot.y = 0.5f;
+  bar->Add<footerinmain>();
+}
+
 void BuildLevel(cp::Scene& s, const ContentOptions& options) {
-  cp::Object& camera = s.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.Add<cp::Camera>();
+  AddScreenFitting(s, options);
 
   // The level chosen on the command line stands for the map's level button; replays and the
   // next level read the current level back.
@@ -93,6 +106,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
 
   s.CreateObject("ScoreNumber").Add<ScoreNumber>();
   BuildFooter(s);
+  FitFooter(s);
 
   cp::Object& holder = s.CreateObject("SphereControllers");
   auto& main = s.CreateObject("MainController").Add<MainController>();

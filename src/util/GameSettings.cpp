@@ -54,6 +54,42 @@ LinkSettings ReadLinks(const std::string& path, const json& root) {
   return {address("store"), address("storePagePrefix"), address("privacyPolicy"), address("otherGame")};
 }
 
+// --- the camera's virtual screen (optional: the defaults of CameraSettings without it) ---
+
+// Virtual pixels: below 1 the layout has no room, far above any screen it is a typing slip.
+constexpr double CAMERA_MIN_SIZE = 1.0, CAMERA_MAX_SIZE = 100000.0;
+
+float CameraSize(const std::string& path, const json& camera, const char* name) {
+  const json& value = Field(path, camera, "camera", name);
+  const std::string field = std::string("camera.") + name;
+  if (!value.is_number() || !(value.get<double>() >= CAMERA_MIN_SIZE && value.get<double>() <= CAMERA_MAX_SIZE)) {
+    Fail(path, field, "a number of virtual pixels from 1 to 100000, found " + value.dump());
+  }
+  return value.get<float>();
+}
+
+CameraSettings CameraSection(const std::string& path, const json& root) {
+  CameraSettings c;
+  const auto it = root.find("camera");
+  if (it == root.end()) return c;
+  if (!it->is_object()) Fail(path, "camera", "an object");
+  const json& landscape = Field(path, *it, "camera", "landscape");
+  if (!landscape.is_boolean()) Fail(path, "camera.landscape", "true or false, found " + landscape.dump());
+  c.landscape = landscape.get<bool>();
+  c.minWidth = CameraSize(path, *it, "minWidth");
+  c.maxWidth = CameraSize(path, *it, "maxWidth");
+  c.minHeight = CameraSize(path, *it, "minHeight");
+  c.maxHeight = CameraSize(path, *it, "maxHeight");
+  if (c.maxWidth < c.minWidth) {
+    Fail(path, "camera.maxWidth", "at least camera.minWidth (" + json(c.minWidth).dump() + "), found " + json(c.maxWidth).dump());
+  }
+  if (c.maxHeight < c.minHeight) {
+    Fail(path, "camera.maxHeight",
+         "at least camera.minHeight (" + json(c.minHeight).dump() + "), found " + json(c.maxHeight).dump());
+  }
+  return c;
+}
+
 }  // namespace
 
 std::string GameSettingsPath(const std::string& assetsDir) {
@@ -85,5 +121,6 @@ GameSettings LoadGameSettings(const std::string& path) {
         IntegerIn(path, "prefs.derivationSalt[" + std::to_string(i) + "]", bytes[i], 0, 255));
   }
   settings.links = ReadLinks(path, root);
+  settings.camera = CameraSection(path, root);
   return settings;
 }

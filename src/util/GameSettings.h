@@ -19,9 +19,20 @@ struct LinkSettings {
   std::string otherGame;        // the store page of another game of ours
 };
 
+// The range of the virtual screen the cameras fit to the device, in virtual pixels (100 to a
+// world unit). A width range of one value keeps that width on every screen that is not too wide.
+struct CameraSettings {
+  bool landscape = false;
+  float minWidth = 720.0f;
+  float maxWidth = 720.0f;
+  float minHeight = 1280.0f;
+  float maxHeight = 1560.0f;
+};
+
 struct GameSettings {
   PrefsSettings prefs;
   LinkSettings links;
+  CameraSettings camera;
 };
 
 // A settings file that cannot be used; the message names the file, the field and what was expected.

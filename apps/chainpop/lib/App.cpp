@@ -1,6 +1,7 @@
 #include "chainpop/lib/App.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,6 +57,30 @@ std::unique_ptr<cp::Preferences> OpenPlayerStore(const RunOptions& o) {
   return cp::Preferences::InMemory(error);
 }
 
+// "1080x2340" -> a size in pixels.
+bool ParseSize(const std::string& text, RunOptions& o, std::string& error) {
+  const std::size_t x = text.find_first_of("xX");
+  int w = 0, h = 0;
+  bool ok = x != std::string::npos;
+  try {
+    std::size_t usedW = 0, usedH = 0;
+    if (ok) w = std::stoi(text.substr(0, x), &usedW);
+    if (ok) h = std::stoi(text.substr(x + 1), &usedH);
+    ok = ok && usedW == x && usedH == text.size() - x - 1 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+         std::isdigit(static_cast<unsigned char>(text[x + 1]));
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok || w < MIN_SIZE || h < MIN_SIZE || w > MAX_SIZE || h > MAX_SIZE) {
+    error = "--size: '" + text + "' is not a size WIDTHxHEIGHT in pixels, each from " + std::to_string(MIN_SIZE) +
+            " to " + std::to_string(MAX_SIZE) + " (for example 1080x2340)";
+    return false;
+  }
+  o.width = w;
+  o.height = h;
+  return true;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -86,6 +111,10 @@ int RunApp(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshotPath, "Write the frame at --at to this PNG file");
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot")->check(CLI::NonNegativeNumber);
   app.add_option("--record-audio", o.recordAudioPath, "Write what the mixer plays to this WAV file");
+  std::string size;
+  app.add_option("--size", size,
+                 "Screen size WIDTHxHEIGHT in pixels: the window's, or the offscreen screen's headless "
+                 "(default 540x960; --screenshot pictures are 720x1280 unless --size is given)");
   dumpAtOpt->needs(app.get_option("--dump"));
 
   try {
@@ -108,9 +137,18 @@ int RunApp(int argc, char** argv) {
   } else if (!o.dumpPath.empty()) {
     o.dumpAtEnd = true;
   }
+  if (!size.empty()) {
+    std::string error;
+    if (!ParseSize(size, o, error)) {
+      std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+      return EXIT_BAD_INPUT;
+    }
+  }
   cp::log::Init(o.verbose);
   try {
-    CUtils::UseLinks(LoadGameSettings(GameSettingsPath(o.assetsDir)).links);
+    const GameSettings settings = LoadGameSettings(GameSettingsPath(o.assetsDir));
+    CUtils::UseLinks(settings.links);
+    o.camera = settings.camera;
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "chainpop: %s\n", e.what());
     return EXIT_BAD_INPUT;

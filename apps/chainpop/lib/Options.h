@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/GameSettings.h"
+
 namespace chainpop {
 
 struct RunOptions {
@@ -25,7 +27,14 @@ struct RunOptions {
   std::string screenshotPath;
   double screenshotAt = 0.0;
   std::string recordAudioPath;
+  // --size: the window's or the offscreen screen's size in pixels (0: the default).
+  int width = 0, height = 0;
+  CameraSettings camera;  // from the settings file
 };
+
+// The range of --size, each side in pixels.
+inline constexpr int MIN_SIZE = 16;
+inline constexpr int MAX_SIZE = 8192;
 
 // A headless run without --seconds stops when the game asks to, or at this game time.
 inline constexpr double HEADLESS_TIME_LIMIT = 3600.0;

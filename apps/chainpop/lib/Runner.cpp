@@ -61,6 +61,7 @@ content::ContentOptions ContentOptionsFor(const RunOptions& o) {
   c.dataDir = o.dataDir;
   c.level = o.level;
   c.headless = o.headless;
+  c.camera = o.camera;
   return c;
 }
 
@@ -119,7 +120,8 @@ class ScreenshotTaker {
     if (done_ || engine.clock().Now() < at_) return;
     done_ = true;
     std::string error;
-    ok_ = WriteScreenshot(engine, options_.screenshotPath, error);
+    const ScreenshotSize size = ScreenshotSizeFor(options_, engine.input().screenWidth(), engine.input().screenHeight());
+    ok_ = WriteScreenshot(engine, options_.screenshotPath, error, size.width, size.height);
     if (!ok_) std::fprintf(stderr, "chainpop: %s\n", error.c_str());
     else cp::log::Info("screenshot: {} at {:.2f} s", options_.screenshotPath, engine.clock().Time());
     engine.scene().RequestQuit();
@@ -196,9 +198,10 @@ int RunGame(const RunOptions& options) {
   if (!options.screenshotPath.empty()) {
     screenshot = std::make_unique<ScreenshotTaker>(options);
     engine.OnFrameEnd([&screenshot](cp::Engine& e) { screenshot->AtFrameEnd(e); });
-    // Without a window the picture has the canvas's own size.
-    if (options.headless) engine.input().SetScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
   }
+  // Headless, the screen is as large as --size says, or as the picture asked for.
+  if (options.headless && options.width > 0) engine.input().SetScreenSize(options.width, options.height);
+  else if (options.headless && screenshot) engine.input().SetScreenSize(SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT);
   art.wait();
   engine.scene().LoadSceneNow(content::StartScene(contentOptions));
   cp::log::Info("start-up: first scene built at {:.0f} ms", MillisecondsSinceStart());

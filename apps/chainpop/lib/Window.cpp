@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -52,6 +54,9 @@ class WindowInput : public cp::InputSource {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+          // The next frame's input takes the new size and the cameras refit to it.
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            cp::log::Info("window: resized to {}x{}", e.window.data1, e.window.data2);
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) queue_.push_back({Ev::Down, ToPixels(e.button.x, e.button.y), {}});
@@ -144,8 +149,17 @@ double MillisecondsSinceStart() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
 }
 
-bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error) {
-  const int w = engine.input().screenWidth(), h = engine.input().screenHeight();
+ScreenshotSize ScreenshotSizeFor(const RunOptions& o, int screenW, int screenH) {
+  const ScreenshotSize asked = o.width > 0 ? ScreenshotSize{o.width, o.height} : ScreenshotSize{SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT};
+  if (o.headless || screenW <= 0 || screenH <= 0) return asked;
+  // The same shape to the pixel's width: the window's frame scaled to the picture.
+  const long long cross = static_cast<long long>(asked.width) * screenH - static_cast<long long>(asked.height) * screenW;
+  if (std::llabs(cross) <= std::max(asked.width, screenW)) return asked;
+  return {screenW, screenH};
+}
+
+bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error, int width, int height) {
+  const int w = width > 0 ? width : engine.input().screenWidth(), h = height > 0 ? height : engine.input().screenHeight();
   auto device = cp::OffscreenDevice::Create(w, h);
   if (!device) {
     error = std::string("cannot make the offscreen picture: ") + SDL_GetError();
@@ -178,13 +192,14 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
   parts_ = new Parts;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  parts_->window = SDL_CreateWindow("chainpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                                    WINDOW_HEIGHT, flags);
+  const int width = options.width > 0 ? options.width : WINDOW_WIDTH;
+  const int height = options.width > 0 ? options.height : WINDOW_HEIGHT;
+  parts_->window = SDL_CreateWindow("chainpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!parts_->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(parts_->window, 180, 320);
+  SDL_SetWindowMinimumSize(parts_->window, std::min(180, width), std::min(320, height));
   cp::log::Info("window: opened at {:.0f} ms", MillisecondsSinceStart());
   parts_->device = cp::RenderDevice::ForWindow(parts_->window, true);
   if (!parts_->device) {

@@ -1,5 +1,6 @@
 #pragma once
-// The windowed front end: opens a portrait window (540 × 960, resizable, or the whole screen),
+// The windowed front end: opens a portrait window (540 × 960 or --size, resizable, or the whole
+// screen; the game refits to every new size),
 // feeds its events as input (the mouse is the finger, Escape is the back key), draws each frame
 // with vsync and paces the frames at 60 a second of real time, catching up a few frames at most
 // after a stall. Closing the window ends the run cleanly.
@@ -46,13 +47,22 @@ double FirstFrameMilliseconds();
 // Milliseconds since the start of the process (start-up timing in the log).
 double MillisecondsSinceStart();
 
-// Size of the picture that --screenshot writes when no window sets it (the canvas's virtual
-// pixels on a 9:16 screen).
+// Size of the picture that --screenshot writes unless --size gives one (the designed 720 × 1280
+// virtual pixels of a 9:16 screen), headless and in a window alike.
 inline constexpr int SCREENSHOT_WIDTH = 720;
 inline constexpr int SCREENSHOT_HEIGHT = 1280;
 
-// Draws the engine's current frame with SDL's software renderer into memory, at the input's
-// screen size, and writes it as a PNG. Needs no display. False with the reason in `error`.
-bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error);
+struct ScreenshotSize {
+  int width, height;
+};
+// The picture's size for a run whose screen is now w × h pixels: --size, else 720 × 1280; a
+// window resized by hand to another shape than that is pictured at its own size, since the game
+// is laid out for its shape.
+ScreenshotSize ScreenshotSizeFor(const RunOptions& options, int screenW, int screenH);
+
+// Draws the engine's current frame with SDL's software renderer into memory, at the given size
+// (the input's screen size when 0), and writes it as a PNG. Needs no display. False with the
+// reason in `error`.
+bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& error, int width = 0, int height = 0);
 
 }  // namespace chainpop

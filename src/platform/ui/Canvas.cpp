@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Controls.h"
@@ -30,10 +31,37 @@ Vec2 Canvas::VirtualSize(int w, int h, float referenceWidth) {
   return {referenceWidth, referenceWidth * static_cast<float>(h) / static_cast<float>(w)};
 }
 
+Vec2 Canvas::ScreenVirtualSize(int w, int h) const {
+  if (const Camera* cam = worldCamera.get(); cam && w > 0 && h > 0)
+    return {2.0f * cam->HalfWidth(w, h) * pixelsPerUnit, 2.0f * cam->HalfHeight(w, h) * pixelsPerUnit};
+  return VirtualSize(w, h, referenceWidth);
+}
+
+RectF Canvas::RectFor(int w, int h) const {
+  const Vec2 v = ScreenVirtualSize(w, h);
+  if (!size_) return {0, 0, v.x, v.y};
+  return {(v.x - size_->x) * 0.5f, (v.y - size_->y) * 0.5f, size_->x, size_->y};
+}
+
 RectF Canvas::rect() const {
   const Input& in = scene().input();
-  const Vec2 v = VirtualSize(in.screenWidth(), in.screenHeight(), referenceWidth);
-  return {0, 0, v.x, v.y};
+  return RectFor(in.screenWidth(), in.screenHeight());
+}
+
+Vec2 Canvas::ScreenToVirtual(const Vec2& p) const {
+  const Input& in = scene().input();
+  const Vec2 v = ScreenVirtualSize(in.screenWidth(), in.screenHeight());
+  const float k = v.x / static_cast<float>(std::max(1, in.screenWidth()));
+  return {p.x * k, (static_cast<float>(in.screenHeight()) - p.y) * k};
+}
+
+Vec3 Canvas::VirtualToWorld(const Vec2& point) const {
+  const Input& in = scene().input();
+  const Vec2 v = ScreenVirtualSize(in.screenWidth(), in.screenHeight());
+  const Camera* cam = worldCamera.get();
+  const Vec3 c = cam ? cam->object().position() : Vec3(0.0f);
+  const float k = 1.0f / pixelsPerUnit;
+  return {c.x + (point.x - v.x * 0.5f) * k, c.y + (point.y - v.y * 0.5f) * k, 0.0f};
 }
 
 void Canvas::OnAttached() { EventSystem::Ensure(scene()); }
@@ -110,7 +138,7 @@ void Canvas::EmitOverlay(DrawList& list, int width, int height) const {
   UIDrawContext ctx;
   ctx.width = width;
   ctx.height = height;
-  const Vec2 v = VirtualSize(width, height, referenceWidth);
+  const Vec2 v = ScreenVirtualSize(width, height);
   ctx.scale = static_cast<float>(width) / v.x;
   const Object& root = object();
   for (auto& c : root.components())

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 
 namespace cp::ui {
 
@@ -92,9 +93,8 @@ T* InAncestors(Object* o) {
 }  // namespace
 
 Graphic* RaycastAt(const Scene& scene, const Vec2& screenPoint) {
-  const Vec2 p = ScreenToCanvas(scene, screenPoint);
   for (Canvas* c : CanvasesTopFirst(scene))
-    if (Graphic* g = HitTree(c->object(), p, Affine2{})) return g;
+    if (Graphic* g = HitTree(c->object(), c->ScreenToVirtual(screenPoint), Affine2{})) return g;
   return nullptr;
 }
 
@@ -110,7 +110,12 @@ bool ClickNamed(Scene& scene, const std::string& name) {
 
 void EventSystem::Update() {
   const Input& in = scene().input();
-  const Vec2 at = ScreenToCanvas(scene(), in.pointerPosition());
+  // Drags are measured in the virtual pixels of the dragged view's canvas.
+  const auto pointerAt = [&] {
+    const Canvas* c = scroll_ ? InAncestors<Canvas>(&scroll_->object()) : nullptr;
+    return c ? c->ScreenToVirtual(in.pointerPosition()) : ScreenToCanvas(scene(), in.pointerPosition());
+  };
+  Vec2 at = pointerAt();
   if (in.pointerPressed()) {
     Graphic* g = RaycastAt(scene(), in.pointerPosition());
     Selectable* s = g ? InAncestors<Selectable>(&g->object()) : nullptr;
@@ -118,6 +123,7 @@ void EventSystem::Update() {
     pressed_ = s;
     if (s) s->SetPressed(true);
     scroll_ = g ? InAncestors<ScrollRect>(&g->object()) : nullptr;
+    at = pointerAt();
     pressAt_ = last_ = at;
     dragging_ = false;
   }

@@ -35,6 +35,18 @@ void RectTransform::SetSize(const Vec2& s) {
   sizeDelta = {s.x - (anchorMax.x - anchorMin.x) * p.w, s.y - (anchorMax.y - anchorMin.y) * p.h};
 }
 
+// Where the pivot sits when anchoredPosition is zero, from the parent rectangle's centre.
+static Vec2 AnchorReference(const RectTransform& rt, const RectF& p) {
+  const float ax0 = p.x + rt.anchorMin.x * p.w, ax1 = p.x + rt.anchorMax.x * p.w;
+  const float ay0 = p.y + rt.anchorMin.y * p.h, ay1 = p.y + rt.anchorMax.y * p.h;
+  const Vec2 c = p.center();
+  return {ax0 + (ax1 - ax0) * rt.pivot.x - c.x, ay0 + (ay1 - ay0) * rt.pivot.y - c.y};
+}
+
+void RectTransform::SetLocalPosition(const Vec2& p) { anchoredPosition = p - AnchorReference(*this, ParentRect()); }
+
+Vec2 RectTransform::localPosition() const { return anchoredPosition + AnchorReference(*this, ParentRect()); }
+
 RectF RectTransform::Rect() const {
   if (auto* c = object().Get<Canvas>()) return c->rect();
   const RectF p = ParentRect();

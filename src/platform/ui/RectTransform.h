@@ -28,6 +28,10 @@ class RectTransform : public Component {
   // Sets the resulting size, whatever the anchors.
   void SetSize(const Vec2& size);
   Vec2 size() const;
+  // Puts the pivot at `p` virtual pixels from the centre of the parent's rectangle (an object's
+  // local position), whatever the anchors; localPosition reads it back.
+  void SetLocalPosition(const Vec2& p);
+  Vec2 localPosition() const;
   // The rectangle in canvas virtual pixels (animation poses not applied).
   RectF Rect() const;
   // The parent's rectangle (the canvas for a top-level element).
