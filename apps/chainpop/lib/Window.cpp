@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -152,9 +151,9 @@ double MillisecondsSinceStart() {
 ScreenshotSize ScreenshotSizeFor(const RunOptions& o, int screenW, int screenH) {
   const ScreenshotSize asked = o.width > 0 ? ScreenshotSize{o.width, o.height} : ScreenshotSize{SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT};
   if (o.headless || screenW <= 0 || screenH <= 0) return asked;
-  // The same shape to the pixel's width: the window's frame scaled to the picture.
+  // The same shape when the window scaled to the picture's height is within two pixels of its width.
   const long long cross = static_cast<long long>(asked.width) * screenH - static_cast<long long>(asked.height) * screenW;
-  if (std::llabs(cross) <= std::max(asked.width, screenW)) return asked;
+  if (std::llabs(cross) <= 2LL * screenH) return asked;
   return {screenW, screenH};
 }
 
