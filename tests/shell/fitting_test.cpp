@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/debug/DebugHooks.h"
+#include "platform/prefs/TempDir.h"
 #include "platform/render/Image.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
@@ -403,6 +405,51 @@ TEST(TallScreen, HomeScreenPiecesMoveFromRatioTwo) {
     EXPECT_EQ(logo.localPosition(), r.moved ? cp::Vec3(0.0f, 420.0f, 0.0f) : cp::Vec3(5.0f, 5.0f, 1.0f));
     EXPECT_EQ(play.localPosition(), r.moved ? cp::Vec3(-191.0f, -460.0f, 0.0f) : cp::Vec3(0.0f));
     EXPECT_NEAR(tile.tile(), ScreenRatioHundredths(r.w, r.h) / 100.0f, 1e-6f);
+  }
+}
+
+TEST(CameraSettings, TheGameFileNamesTheRangeAndFaultsNameTheField) {
+  const CameraSettings game = LoadGameSettings(GameSettingsPath(CHAINPOP_SOURCE_DIR "/assets")).camera;
+  EXPECT_FALSE(game.landscape);
+  EXPECT_EQ(game.minWidth, 720.0f);
+  EXPECT_EQ(game.maxWidth, 720.0f);
+  EXPECT_EQ(game.minHeight, 1280.0f);
+  EXPECT_EQ(game.maxHeight, 1560.0f);
+
+  TempDir dir;
+  const std::string path = dir / "settings.json";
+  const std::string prefs = R"("prefs": {"salt": 1, "derivationSalt": [1,2,3,4,5,6,7,8,9,10,11,12,13]})";
+  // Without the section: the shipped range.
+  std::ofstream(path) << "{" << prefs << "}";
+  const CameraSettings defaults = LoadGameSettings(path).camera;
+  EXPECT_EQ(defaults.minHeight, 1280.0f);
+  EXPECT_EQ(defaults.maxHeight, 1560.0f);
+
+  const std::string good = R"("landscape": false, "minWidth": 720, "maxWidth": 720)";
+  const struct {
+    std::string camera;
+    const char* expected;
+  } cases[] = {
+      {"[]", "camera: expected an object"},
+      {R"({"minWidth": 720, "maxWidth": 720, "minHeight": 1280, "maxHeight": 1560})", "camera.landscape: expected a value"},
+      {R"({"landscape": 0, "minWidth": 720, "maxWidth": 720, "minHeight": 1280, "maxHeight": 1560})",
+       "camera.landscape: expected true or false, found 0"},
+      {"{" + good + R"(, "maxHeight": 1560})", "camera.minHeight: expected a value"},
+      {"{" + good + R"(, "minHeight": "1280", "maxHeight": 1560})", "camera.minHeight: expected a number of virtual pixels from 1 to 100000, found \"1280\""},
+      {"{" + good + R"(, "minHeight": 0, "maxHeight": 1560})", "camera.minHeight: expected a number of virtual pixels"},
+      {"{" + good + R"(, "minHeight": 1280, "maxHeight": 1e9})", "camera.maxHeight: expected a number of virtual pixels"},
+      {"{" + good + R"(, "minHeight": 1560, "maxHeight": 1280})", "camera.maxHeight: expected at least camera.minHeight (1560.0), found 1280.0"},
+      {R"({"landscape": true, "minWidth": 1280, "maxWidth": 720, "minHeight": 720, "maxHeight": 720})", "camera.maxWidth: expected at least camera.minWidth"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path) << "{" << prefs << R"(, "camera": )" << c.camera << "}";
+    try {
+      LoadGameSettings(path);
+      ADD_FAILURE() << c.camera << ": loaded";
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -108,7 +108,7 @@ int RunApp(int argc, char** argv) {
   app.add_option("--levels-dir", o.levelsDir, "Read level files from this folder")->check(CLI::ExistingDirectory);
   app.add_option("--assets-dir", o.assetsDir, "Built-in assets folder")->check(CLI::ExistingDirectory);
   app.add_flag("--report", o.report, "Print the result as one JSON line at the end");
-  app.add_option("--screenshot", o.screenshotPath, "Write the frame at --at to this PNG file");
+  app.add_option("--screenshot", o.screenshotPath, "Write the frame at --at to this PNG file (720x1280, or --size)");
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot")->check(CLI::NonNegativeNumber);
   app.add_option("--record-audio", o.recordAudioPath, "Write what the mixer plays to this WAV file");
   std::string size;
