@@ -16,8 +16,9 @@ cp::Vec3 Bound::HalfExtents() {
   float hh = hw * static_cast<float>(in.screenHeight()) / static_cast<float>(std::max(1, in.screenWidth()));
   if (!camera_) camera_ = scene().mainCamera();
   if (const cp::Camera* camera = camera_.get()) {
-    hw = camera->halfWidth();
-    hh = camera->halfHeight();
+    // The play area: beyond the designed area a ball is hidden under the cover bars.
+    hw = camera->layoutHalfWidth();
+    hh = camera->layoutHalfHeight();
     // Centred on what the camera shows.
     const cp::Vec3 at = camera->object().position();
     object().SetPosition({at.x, at.y, object().position().z});

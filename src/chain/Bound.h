@@ -1,6 +1,6 @@
 #pragma once
-// The play-area volume: a box a little larger than what the camera shows. A fired ball that
-// leaves it has missed everything and ends its flight.
+// The play-area volume: a box a little larger than what the camera shows of the play area (its
+// layout area). A fired ball that leaves it has missed everything and ends its flight.
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"

@@ -42,8 +42,8 @@ void MainController::SpawnRandomItem(const std::vector<Sphere*>& explodedBalls) 
   const cp::Vec3 p = b->object().position() - cp::Vec3(0.0f, 0.0f, 0.3f);
 
   const cp::Camera* camera = scene().mainCamera();
-  const float halfWidth = camera ? camera->halfWidth() : cp::Camera::DEFAULT_HALF_WIDTH;
-  const float halfHeight = camera ? camera->halfHeight() : 6.4f;
+  const float halfWidth = camera ? camera->layoutHalfWidth() : cp::Camera::DEFAULT_HALF_WIDTH;
+  const float halfHeight = camera ? camera->layoutHalfHeight() : 6.4f;
   MonoUtils* registry = MonoUtils::instance;
   if (registry && std::fabs(p.x) < halfWidth - 0.3f && std::fabs(p.y) < halfHeight - 1.0f) {
     cp::log::Info("So Duong {}", numPaths);

@@ -28,8 +28,8 @@ cp::Vec3 CUtils::GetMiddlePoint(const cp::Vec3& begin, const cp::Vec3& end, floa
 
 bool CUtils::IsOutOfScreen(const cp::Scene& scene, const cp::Vec3& pos, float padding) {
   const cp::Camera* camera = scene.mainCamera();
-  const float w = camera ? camera->halfWidth() : cp::Camera::DEFAULT_HALF_WIDTH;
-  const float h = camera ? camera->halfHeight() : cp::Camera::DEFAULT_HALF_WIDTH * 16.0f / 9.0f;
+  const float w = camera ? camera->layoutHalfWidth() : cp::Camera::DEFAULT_HALF_WIDTH;
+  const float h = camera ? camera->layoutHalfHeight() : cp::Camera::DEFAULT_HALF_WIDTH * 16.0f / 9.0f;
   return std::abs(pos.x) > w + padding || std::abs(pos.y) > h + padding;
 }
 

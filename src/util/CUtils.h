@@ -33,7 +33,8 @@ class CUtils {
   // The midpoint of begin and end, moved by delta along the segment's unit normal in the x-y plane.
   static cp::Vec3 GetMiddlePoint(const cp::Vec3& begin, const cp::Vec3& end, float delta);
 
-  // Outside the visible world area (the camera's half extents) by more than `padding`.
+  // Outside the world area the player sees of the play (the main camera's layout area) by more
+  // than `padding`.
   static bool IsOutOfScreen(const cp::Scene& scene, const cp::Vec3& pos, float padding = 0.0f);
 
   // Whether the pointer is over any interface element that takes the pointer (a raycast of the

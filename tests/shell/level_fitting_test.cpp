@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelGame.h"
+#include "chain/Bound.h"
 #include "level/MonoUtils.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -87,6 +88,11 @@ TEST(LevelFitting, SquareAndLandscapeWindowsShowTheWholeBoardCannonAndFooter) {
     const cp::Vec3 cannon = level.g.scene().FindWithTag("Cannon")->position();
     EXPECT_LT(std::abs(cannon.x), UICamera::instance->GetWidth());
     EXPECT_LT(std::abs(cannon.y), 6.4f - 0.5f);
+    // A missed shot ends where it goes under the bars, as soon as on a phone.
+    auto* bound = level.g.scene().FindFirst<Bound>();
+    ASSERT_NE(bound, nullptr);
+    EXPECT_NEAR(bound->HalfExtents().x, 3.6f + bound->margin, 1e-4f);
+    EXPECT_NEAR(bound->HalfExtents().y, 6.4f + bound->margin, 1e-4f);
     // The footer and header lie inside the screen and the designed area.
     const cp::ui::RectF screen{0, 0, UICamera::instance->virtualWidth, UICamera::instance->virtualHeight};
     for (const char* name : {"FooterBar", "TopBar"}) {

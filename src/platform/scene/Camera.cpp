@@ -1,5 +1,7 @@
 #include "platform/scene/Camera.h"
 
+#include <algorithm>
+
 #include "platform/input/Input.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -19,6 +21,15 @@ float Camera::halfWidth() const {
 float Camera::halfHeight() const {
   const Input& in = scene().input();
   return HalfHeight(in.screenWidth(), in.screenHeight());
+}
+
+float Camera::layoutHalfWidth() const {
+  const float view = halfWidth();
+  return layoutHalfWidth_ > 0.0f ? std::min(layoutHalfWidth_, view) : view;
+}
+float Camera::layoutHalfHeight() const {
+  const float view = halfHeight();
+  return layoutHalfHeight_ > 0.0f ? std::min(layoutHalfHeight_, view) : view;
 }
 
 Vec3 Camera::ScreenToWorld(const Vec2& screen) const {

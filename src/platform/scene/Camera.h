@@ -29,6 +29,18 @@ class Camera : public Component {
   float halfWidth() const;
   float halfHeight() const;
 
+  // The part of the view the game is laid out on, as half extents in world units: a fitting that
+  // shows more than its designed area (covered by bars at the sides, say) sets it, so that what
+  // belongs to the play area ends where the player can see it. Unset, it is the whole view.
+  void SetLayoutArea(float halfWidth, float halfHeight) {
+    layoutHalfWidth_ = halfWidth;
+    layoutHalfHeight_ = halfHeight;
+  }
+  void ClearLayoutArea() { layoutHalfWidth_ = layoutHalfHeight_ = 0.0f; }
+  // The layout area's half extents for the current screen (never more than the view).
+  float layoutHalfWidth() const;
+  float layoutHalfHeight() const;
+
   // What the renderer clears the screen to before drawing the world.
   Color background = Color::Hex(0x101830FF);
 
@@ -39,6 +51,7 @@ class Camera : public Component {
   bool fitWidth_ = true;
   float halfWidth_ = DEFAULT_HALF_WIDTH;
   float halfHeight_ = 6.4f;
+  float layoutHalfWidth_ = 0.0f, layoutHalfHeight_ = 0.0f;  // 0: the whole view
 };
 
 }  // namespace cp

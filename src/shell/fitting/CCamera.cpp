@@ -63,7 +63,10 @@ void CCamera::Fit(int screenW, int screenH) {
     }
     halfHeight = aspect < minAspect ? width / aspect : height;
   }
-  if (cp::Camera* c = cam.get()) c->FitHeight(halfHeight);
+  if (cp::Camera* c = cam.get()) {
+    c->FitHeight(halfHeight);
+    c->SetLayoutArea(width, height);
+  }
   virtualHeight = halfHeight * 200.0f;
   virtualWidth = landscape ? virtualHeight * aspect : virtualHeight / aspect;
   onScreenSizeChanged.Raise();
