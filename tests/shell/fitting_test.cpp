@@ -208,8 +208,11 @@ TEST(CCamera, RefitsWhenTheScreenChangesSizeAndTheBarsKeepTheirReach) {
   EXPECT_NEAR(s.Height("CoverAbove"), 400.0f, 0.01f);
   ExpectRect(designed.rect(), 0.0f, 60.0f, 720.0f, 1560.0f);
 
-  s.Resize(0, 0);  // minimised: no crash, no division by nothing
-  EXPECT_GT(s.parts.uiCamera->virtualWidth, 0.0f);
+  const int before = refits;
+  s.parts.uiCamera->Fit(0, 0);  // a window with no pixels (minimised): the last fit stays
+  EXPECT_EQ(refits, before);
+  EXPECT_NEAR(s.parts.uiCamera->virtualHeight, 1680.0f, 0.01f);
+  EXPECT_NEAR(s.parts.uiCamera->GetHeight(), 7.8f, 1e-4f);
 }
 
 // A canvas on the object that survives scene loads follows the camera of each new scene.

@@ -39,8 +39,13 @@ void CCamera::Update() {
 void CCamera::Fit(int screenW, int screenH) {
   screenWidth = screenW;
   screenHeight = screenH;
-  // A window shrunk to nothing (minimised) keeps the last fit's shape.
-  const float w = static_cast<float>(std::max(1, screenW)), h = static_cast<float>(std::max(1, screenH));
+  if (screenW <= 0 || screenH <= 0) {
+    // A window shrunk to nothing (minimised) keeps the last fit; before any, the range's least size.
+    if (virtualWidth > 0.0f) return;
+    screenW = static_cast<int>(std::max(1.0f, minWidth));
+    screenH = static_cast<int>(std::max(1.0f, minHeight));
+  }
+  const float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
   aspect = landscape ? w / h : h / w;
   const float a = std::clamp(aspect, std::min(minAspect, maxAspect), std::max(minAspect, maxAspect));
   float halfHeight;
