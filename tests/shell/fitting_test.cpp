@@ -419,11 +419,18 @@ TEST(CameraSettings, TheGameFileNamesTheRangeAndFaultsNameTheField) {
   EXPECT_EQ(game.minHeight, 1280.0f);
   EXPECT_EQ(game.maxHeight, 1560.0f);
 
+  // The game's file with its camera section replaced (or taken out).
+  nlohmann::json shipped;
+  std::ifstream(CHAINPOP_SOURCE_DIR "/assets/settings.json") >> shipped;
   TempDir dir;
   const std::string path = dir / "settings.json";
-  const std::string prefs = R"("prefs": {"salt": 1, "derivationSalt": [1,2,3,4,5,6,7,8,9,10,11,12,13]})";
-  // Without the section: the shipped range.
-  std::ofstream(path) << "{" << prefs << "}";
+  const auto write = [&](const std::string* camera) {
+    nlohmann::json file = shipped;
+    if (camera) file["camera"] = nlohmann::json::parse(*camera);
+    else file.erase("camera");
+    std::ofstream(path) << file.dump();
+  };
+  write(nullptr);  // without the section: the shipped range
   const CameraSettings defaults = LoadGameSettings(path).camera;
   EXPECT_EQ(defaults.minHeight, 1280.0f);
   EXPECT_EQ(defaults.maxHeight, 1560.0f);
@@ -445,7 +452,7 @@ TEST(CameraSettings, TheGameFileNamesTheRangeAndFaultsNameTheField) {
       {R"({"landscape": true, "minWidth": 1280, "maxWidth": 720, "minHeight": 720, "maxHeight": 720})", "camera.maxWidth: expected at least camera.minWidth"},
   };
   for (const auto& c : cases) {
-    std::ofstream(path) << "{" << prefs << R"(, "camera": )" << c.camera << "}";
+    write(&c.camera);
     try {
       LoadGameSettings(path);
       ADD_FAILURE() << c.camera << ": loaded";
