@@ -449,6 +449,42 @@ void RegisterLevelInterfaceTemplates(cp::Scene& scene) {
   scene.RegisterTemplate("ScoreMarker", BuildMarker);
 }
 
+DialogController& BuildDialogLayer(cp::Scene& s) {
+  // Dialogs over everything, with the dim overlay behind them.
+  cp::Object& dialogCanvasObj = s.CreateObject("DialogCanvas");
+  dialogCanvasObj.Add<RectTransform>().Stretch();
+  dialogCanvasObj.Add<ui::Canvas>().sortingOrder = 10;
+  FitCanvas(dialogCanvasObj, true);
+  cp::Object& overlay = Element(dialogCanvasObj, "DialogOverlay", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 1280.0f});
+  overlay.Get<RectTransform>()->Stretch();
+  overlay.Add<ui::Image>(art::WhiteSprite(), Color{0.02f, 0.03f, 0.1f, 0.62f});
+  overlay.Add<DialogOverlay>();
+  auto& dialogs = dialogCanvasObj.Add<DialogController>();
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::QuitGame)] = "Dialog_QuitGame";
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Pause)] = "Dialog_Pause";
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::YesNo)] = "Dialog_YesNo";
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Ok)] = "Dialog_Ok";
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Complete)] = "Dialog_Complete";
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Rate)] = "Dialog_Rate";
+
+  // The toast, above the dialogs.
+  cp::Object& toastCanvasObj = s.CreateObject("ToastCanvas");
+  toastCanvasObj.Add<RectTransform>().Stretch();
+  toastCanvasObj.Add<ui::Canvas>().sortingOrder = 20;
+  FitCanvas(toastCanvasObj);
+  cp::Object& toastObj = Element(toastCanvasObj, "Toast", {0.5f, 0.0f}, {0.0f, 220.0f}, {680.0f, 80.0f});
+  toastObj.Add<cp::Animator>(ToastAnimator());
+  cp::Object& toastBack = Element(toastObj, "ToastBackground", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 76.0f});
+  Picture(toastBack, art::Button(ButtonColor::Grey), Color{0.2f, 0.22f, 0.3f, 0.92f}).raycastTarget = false;
+  cp::Object& toastText = Element(toastObj, "ToastText", {0.5f, 0.5f}, {0.0f, 3.0f}, {660.0f, 70.0f});
+  auto& toastLabel = toastText.Add<ui::Text>("", 32, Color::White());
+  toastLabel.outline = 2.0f;
+  auto& toast = toastObj.Add<Toast>();
+  toast.backgroundTransform = &toastBack;
+  toast.messageTransform = &toastLabel;
+  return dialogs;
+}
+
 void BuildLevelInterface(cp::Scene& s, MainController& main) {
   // --- the play's bar: score, progress with stars, pause and replay
   cp::Object& canvasObj = s.CreateObject("LevelCanvas");
@@ -504,39 +540,9 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   s.CreateObject("GuideController").Add<GuideController>();
   BuildGuides(canvasObj);
 
-  // --- dialogs over everything, with the dim overlay behind them
-  cp::Object& dialogCanvasObj = s.CreateObject("DialogCanvas");
-  dialogCanvasObj.Add<RectTransform>().Stretch();
-  dialogCanvasObj.Add<ui::Canvas>().sortingOrder = 10;
-  FitCanvas(dialogCanvasObj, true);
-  cp::Object& overlay = Element(dialogCanvasObj, "DialogOverlay", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 1280.0f});
-  overlay.Get<RectTransform>()->Stretch();
-  overlay.Add<ui::Image>(art::WhiteSprite(), Color{0.02f, 0.03f, 0.1f, 0.62f});
-  overlay.Add<DialogOverlay>();
-  auto& dialogs = dialogCanvasObj.Add<DialogController>();
-  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::QuitGame)] = "Dialog_QuitGame";
-  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Pause)] = "Dialog_Pause";
-  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::YesNo)] = "Dialog_YesNo";
-  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Ok)] = "Dialog_Ok";
+  // --- dialogs over everything, with the dim overlay behind them; the toast above them
+  DialogController& dialogs = BuildDialogLayer(s);
   dialogs.baseDialogs[static_cast<std::size_t>(DialogType::PromoteQuit)] = "Dialog_VideoBack";
-  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Complete)] = "Dialog_Complete";
-  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Rate)] = "Dialog_Rate";
-
-  // --- the toast, above the dialogs
-  cp::Object& toastCanvasObj = s.CreateObject("ToastCanvas");
-  toastCanvasObj.Add<RectTransform>().Stretch();
-  toastCanvasObj.Add<ui::Canvas>().sortingOrder = 20;
-  FitCanvas(toastCanvasObj);
-  cp::Object& toastObj = Element(toastCanvasObj, "Toast", {0.5f, 0.0f}, {0.0f, 220.0f}, {680.0f, 80.0f});
-  toastObj.Add<cp::Animator>(ToastAnimator());
-  cp::Object& toastBack = Element(toastObj, "ToastBackground", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 76.0f});
-  Picture(toastBack, art::Button(ButtonColor::Grey), Color{0.2f, 0.22f, 0.3f, 0.92f}).raycastTarget = false;
-  cp::Object& toastText = Element(toastObj, "ToastText", {0.5f, 0.5f}, {0.0f, 3.0f}, {660.0f, 70.0f});
-  auto& toastLabel = toastText.Add<ui::Text>("", 32, Color::White());
-  toastLabel.outline = 2.0f;
-  auto& toast = toastObj.Add<Toast>();
-  toast.backgroundTransform = &toastBack;
-  toast.messageTransform = &toastLabel;
 
   // --- where bonuses fly: the score display, in world units, wherever the fitting puts it
   if (MonoUtils::instance) {

@@ -6,11 +6,15 @@ namespace cp {
 class Scene;
 }
 class MainController;
+class DialogController;
 
 namespace content {
 
 // Registers the dialog templates and the bonus text and marker templates.
 void RegisterLevelInterfaceTemplates(cp::Scene& scene);
+// The dialog canvas with its dim overlay and the dialog controller, and the toast above it, as
+// every scene has them. The slots hold the dialogs every scene shares; a scene fills its own.
+DialogController& BuildDialogLayer(cp::Scene& scene);
 // Builds the interface into the scene and hooks it to the level controller.
 void BuildLevelInterface(cp::Scene& scene, MainController& main);
 

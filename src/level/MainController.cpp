@@ -55,6 +55,7 @@ void CreateFire(S* shooter) {
 }  // namespace
 
 void MainController::Awake() {
+  BaseController::Awake();
   instance = this;
   markers_ = object().Get<ScoreMarkerStream>();
   if (!markers_) markers_ = &object().Add<ScoreMarkerStream>();
@@ -65,6 +66,7 @@ void MainController::OnDestroy() {
 }
 
 void MainController::Start() {
+  BaseController::Start();
   // The screen stays awake while a level runs (nothing to do on a desktop).
   level = LevelController::GetCurrentLevel();
   numPaths = attacks.numPaths;
@@ -101,6 +103,14 @@ void MainController::Update() {
   DialogController* dialogs = DialogController::instance;
   if (!dialogs || dialogs->IsDialogShowing() || dialogs->BackKeyTaken()) return;
   dialogs->TakeBackKey();
+  dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+}
+
+void MainController::OnApplicationPause(bool paused) {
+  BaseController::OnApplicationPause(paused);
+  if (paused || status != Status::Playing) return;
+  DialogController* dialogs = DialogController::instance;
+  if (!dialogs || dialogs->IsDialogShowing()) return;
   dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
 }
 

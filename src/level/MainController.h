@@ -7,7 +7,7 @@
 
 #include "chain/Attacks.h"
 #include "platform/core/Math.h"
-#include "platform/scene/Behaviour.h"
+#include "shell/BaseController.h"
 
 namespace cp {
 class Object;
@@ -18,7 +18,7 @@ class CProgress;
 class Compliment;
 class ScoreMarkerStream;
 
-class MainController : public cp::Behaviour {
+class MainController : public BaseController {
  public:
   enum class Status { Playing = 0, Completed = 1 };
 
@@ -64,6 +64,8 @@ class MainController : public cp::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // Back from the background in the middle of play: the pause dialog waits for the player.
+  void OnApplicationPause(bool paused) override;
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

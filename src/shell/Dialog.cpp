@@ -17,6 +17,7 @@
 #include "progress/CPlayerPrefs.h"
 #include "progress/LevelController.h"
 #include "shell/ShellAudio.h"
+#include "util/CUtils.h"
 #include "util/Timer.h"
 
 namespace {
@@ -358,7 +359,7 @@ void ReplayButton::OnClick() {
 
 void ReloadScene(cp::Scene& scene) {
   GameState::pauseGame = false;
-  scene.LoadScene(scene.sceneIndex());
+  CUtils::ReloadScene(scene);
 }
 
 // ------------------------------------------------------------------ overlay

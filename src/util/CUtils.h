@@ -101,4 +101,11 @@ class CUtils {
   static void CloseBannerAd();
   // Raises JobWorker's onShowFixedBanner.
   static void ShowFixedBannerAd();
+
+  // --- scenes (bodies in CUtilsScenes.cpp) ---
+
+  // Scene changes: through the screen fader when asked (and there is one), otherwise at the end
+  // of this frame. ReloadScene loads the scene now loaded again.
+  static void LoadScene(cp::Scene& scene, int sceneIndex, bool useScreenFader = false);
+  static void ReloadScene(cp::Scene& scene, bool useScreenFader = false);
 };

@@ -27,7 +27,7 @@ TEST(Screenshot, HeadlessRunWritesThePictureOfTheFrameAtTheTime) {
   const fs::path dir = TempDir();
   const fs::path shot = dir / "shot.png";
   fs::remove(shot);
-  ASSERT_EQ(RunMain({"--headless", "--screenshot", shot.string(), "--at", "1.5", "--data-dir", dir.string()}), 0);
+  ASSERT_EQ(RunMain({"--headless", "--scene", "showcase", "--screenshot", shot.string(), "--at", "1.5", "--data-dir", dir.string()}), 0);
   SDL_Surface* s = IMG_Load(shot.string().c_str());
   ASSERT_NE(s, nullptr) << IMG_GetError();
   EXPECT_EQ(s->w, 720);
@@ -59,7 +59,7 @@ TEST(Screenshot, UnwritablePathAndRunsThatEndFirstFail) {
 TEST(RecordAudio, HeadlessRunWritesTheSoundItPlayed) {
   const fs::path dir = TempDir();
   const fs::path wav = dir / "run.wav";
-  ASSERT_EQ(RunMain({"--headless", "--seconds", "2.5", "--record-audio", wav.string(), "--data-dir", dir.string()}), 0);
+  ASSERT_EQ(RunMain({"--headless", "--scene", "showcase", "--seconds", "2.5", "--record-audio", wav.string(), "--data-dir", dir.string()}), 0);
   ASSERT_TRUE(fs::exists(wav));
   // 44-byte header and 2.5 s of 16-bit stereo at 44.1 kHz (the first frame's sound included).
   EXPECT_NEAR(static_cast<double>(fs::file_size(wav) - 44), (2.5 + 1.0 / 60.0) * 44100 * 4, 8.0);

@@ -60,6 +60,7 @@ content::ContentOptions ContentOptionsFor(const RunOptions& o) {
   c.levelsDir = o.levelsDir.empty() ? o.assetsDir + "/levels" : o.levelsDir;
   c.dataDir = o.dataDir;
   c.level = o.level;
+  c.scene = o.scene;
   c.headless = o.headless;
   c.camera = o.camera;
   return c;
@@ -164,6 +165,10 @@ int RunGame(const RunOptions& options) {
 
   cp::Engine engine(options.seed);
   content::RegisterScenes(engine.scene(), contentOptions);
+  if (!engine.scene().HasScene(content::StartScene(contentOptions))) {
+    std::fprintf(stderr, "chainpop: --scene %s: this build has no such scene yet\n", contentOptions.scene.c_str());
+    return EXIT_BAD_INPUT;
+  }
   if (script) engine.SetInputSource(script.get());
   DumpWriter dumps(options, dumpFile);
   if (dumpFile.is_open()) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });

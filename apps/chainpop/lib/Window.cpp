@@ -66,7 +66,9 @@ class WindowInput : public cp::InputSource {
         case SDL_MOUSEMOTION: queue_.push_back({Ev::Move, ToPixels(e.motion.x, e.motion.y), {}}); break;
         case SDL_KEYDOWN: {
           cp::Key key;
-          if (!e.key.repeat && KeyOf(e.key.keysym.sym, key)) queue_.push_back({Ev::Key, {}, key});
+          // A phone's back key may come as the scan code alone.
+          if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) queue_.push_back({Ev::Key, {}, cp::Key::Escape});
+          else if (!e.key.repeat && KeyOf(e.key.keysym.sym, key)) queue_.push_back({Ev::Key, {}, key});
           break;
         }
         default: break;

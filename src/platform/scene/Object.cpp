@@ -141,12 +141,15 @@ void Object::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) const {
 }
 
 void Object::AwakeTree() {
-  if (!activeInHierarchy()) return;
+  // An Awake may destroy its own object (a second copy of a singleton): the rest of the tree then
+  // never wakes, so nothing of the copy registers itself anywhere.
+  if (destroyed() || !activeInHierarchy()) return;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(components_[i].get());
     if (b && !b->awoken_) {
       b->awoken_ = true;
       b->Awake();
+      if (destroyed()) return;
     }
   }
   for (std::size_t i = 0; i < children_.size(); ++i)
@@ -154,7 +157,7 @@ void Object::AwakeTree() {
 }
 
 void Object::EnableTree() {
-  if (!activeInHierarchy()) return;
+  if (destroyed() || !activeInHierarchy()) return;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(components_[i].get());
     if (b && b->awoken_ && b->enabled_ && !b->enabledState_) {

@@ -177,6 +177,12 @@ void Scene::RegisterScene(int index, std::string name, SceneBuilder builder) {
 
 void Scene::LoadScene(int index) { pendingScene_ = index; }
 
+std::map<int, std::string> Scene::sceneNames() const {
+  std::map<int, std::string> names;
+  for (const auto& [index, entry] : sceneBuilders_) names[index] = entry.name;
+  return names;
+}
+
 void Scene::LoadSceneNow(int index) {
   auto it = sceneBuilders_.find(index);
   if (it == sceneBuilders_.end()) {
@@ -192,6 +198,7 @@ void Scene::LoadSceneNow(int index) {
   RemoveDestroyed();
   sceneIndex_ = index;
   sceneName_ = it->second.name;
+  ++sceneLoads_;
   SceneBuilder builder = it->second.builder;
   builder(*this);
 }

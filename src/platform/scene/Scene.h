@@ -3,6 +3,7 @@
 // tag and name, destruction at once or after a delay, and the per-frame phases.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -96,6 +97,11 @@ class Scene {
   int sceneIndex() const { return sceneIndex_; }
   const std::string& sceneName() const { return sceneName_; }
   bool HasScene(int index) const { return sceneBuilders_.count(index) > 0; }
+  // The registered scenes' names by index.
+  std::map<int, std::string> sceneNames() const;
+  // How many scenes have been loaded so far: a behaviour of the persistent object sees a new
+  // scene (a reload of the same one too) when this changes.
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
 
   // The app went to the background or came back: every live behaviour hears it, whether or not
   // it is active (a phone pauses hidden objects too), in creation order.
@@ -148,6 +154,7 @@ class Scene {
   int sceneIndex_ = -1;
   std::string sceneName_;
   int pendingScene_ = -1;
+  std::uint64_t sceneLoads_ = 0;
   bool anyDestroyed_ = false;
   bool quitRequested_ = false;
   bool applicationPaused_ = false;
