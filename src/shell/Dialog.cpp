@@ -135,7 +135,11 @@ void OkDialog::OnOkClick() {
 
 void QuitGameDialog::Start() {
   YesNoDialog::Start();
-  onYesClick = [this] { scene().RequestQuit(); };
+  // Whatever is still pending is saved before the app goes.
+  onYesClick = [this] {
+    CPlayerPrefs::Save();
+    scene().RequestQuit();
+  };
 }
 
 // ------------------------------------------------------------------ pause

@@ -62,6 +62,25 @@ TEST(Scene, TemplateHooksWaitUntilTheWholeObjectIsBuilt) {
   EXPECT_THROW(engine.scene().Instantiate("Nope"), std::out_of_range);
 }
 
+TEST(Scene, AnObjectDestroyedByItsOwnAwakeWakesNothingElse) {
+  // The second copy of a singleton removes itself as it wakes: nothing else of it may register.
+  std::vector<std::string> log;
+  Engine engine;
+  struct SelfDestroyer : cp::Behaviour {
+    void Awake() override { scene().Destroy(object()); }
+  };
+  engine.scene().RegisterTemplate("Copy", [&](Object& root) {
+    root.Add<SelfDestroyer>();
+    root.Add<Recorder>(log, "sibling");
+    engine.scene().CreateObject("child", &root).Add<Recorder>(log, "child");
+  });
+  cp::Ref<Object> copy(engine.scene().Instantiate("Copy"));
+  EXPECT_FALSE(copy);
+  engine.Step();
+  EXPECT_EQ(engine.scene().liveObjectCount(), 0u);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST(Scene, WorldTransformsFollowParentsAndReparentingKeepsWorldPosition) {
   Engine engine;
   Object& parent = engine.scene().CreateObject("parent");
