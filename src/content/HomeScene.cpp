@@ -7,7 +7,6 @@
 #include "content/LevelScene.h"
 #include "content/PersistentObject.h"
 #include "content/art/Art.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -15,12 +14,12 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "progress/CPlayerPrefs.h"
 #include "shell/ButtonMusicToggle.h"
 #include "shell/ButtonSoundToggle.h"
 #include "shell/FirstSceneController.h"
 #include "shell/GotoScene.h"
 #include "shell/HomeController.h"
+#include "util/CUtils.h"
 
 namespace content {
 
@@ -30,14 +29,6 @@ using cp::Color;
 using cp::Vec2;
 using cp::ui::RectTransform;
 namespace ui = cp::ui;
-
-// The link buttons' actions until the service helpers take them over.
-void RateGame() {
-  cp::log::Info("rate: opening the store page");
-  CPlayerPrefs::SetBool("rate_game", true);
-}
-void OpenPrivacyPolicy() { cp::log::Info("links: opening the privacy policy"); }
-void OpenMoreGames() { cp::log::Info("links: opening another game's store page"); }
 
 cp::Object& Element(cp::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
   cp::Object& o = parent.scene().CreateObject(name, &parent);
@@ -114,9 +105,9 @@ void BuildHome(cp::Scene& s) {
   auto& playText = Element(play, "HomePlayLabel", {0.5f, 0.5f}, {0.0f, 4.0f}, {360.0f, 120.0f}).Add<ui::Text>("Play", 72, Color::White());
   playText.outline = 4.0f;
 
-  IconButton(canvasObj, "HomeRate", art::ButtonColor::Orange, art::Icon::Next, {-240.0f, 150.0f}, RateGame);
-  IconButton(canvasObj, "HomePrivacy", art::ButtonColor::Blue, art::Icon::Lock, {-120.0f, 150.0f}, OpenPrivacyPolicy);
-  IconButton(canvasObj, "HomeMoreGames", art::ButtonColor::Orange, art::Icon::Play, {0.0f, 150.0f}, OpenMoreGames);
+  IconButton(canvasObj, "HomeRate", art::ButtonColor::Orange, art::Icon::Next, {-240.0f, 150.0f}, [] { CUtils::RateGame(); });
+  IconButton(canvasObj, "HomePrivacy", art::ButtonColor::Blue, art::Icon::Lock, {-120.0f, 150.0f}, [] { CUtils::OpenPrivacyPolicy(); });
+  IconButton(canvasObj, "HomeMoreGames", art::ButtonColor::Orange, art::Icon::Play, {0.0f, 150.0f}, [] { CUtils::OpenOtherGame(); });
   SwitchButton<ButtonMusicToggle>(canvasObj, "HomeMusic", art::Icon::Music, art::Icon::MusicOff, {120.0f, 150.0f});
   SwitchButton<ButtonSoundToggle>(canvasObj, "HomeSound", art::Icon::Sound, art::Icon::SoundOff, {240.0f, 150.0f});
 

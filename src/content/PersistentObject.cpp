@@ -13,10 +13,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "progress/CPlayerPrefs.h"
 #include "shell/BaseController.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/ScreenFader.h"
+#include "util/CUtils.h"
+#include "util/JobWorker.h"
 
 namespace content {
 
@@ -72,7 +73,7 @@ class PersistentDumps : public cp::Behaviour {
     hooks.AddDumpSection("enterCounts", [this](nlohmann::json& dump) {
       nlohmann::json counts = nlohmann::json::object();
       for (const auto& [index, name] : scene().sceneNames())
-        counts[name] = CPlayerPrefs::GetInt(BaseController::ENTER_KEY_PREFIX + name, 0);
+        counts[name] = CUtils::GetNumofEnterScene(name);
       dump["enterCounts"] = counts;
     }, &object());
   }
@@ -83,6 +84,7 @@ void BuildPersistent(cp::Object& root) {
   root.Add<DonotDestroyOnLoad>();
   if (DonotDestroyOnLoad::instance) return;
   root.Add<PersistentDumps>();
+  root.Add<JobWorker>();
   AddAudioPlayers(root);
   BuildFader(root);
 }

@@ -1,25 +1,11 @@
 #include "shell/BaseController.h"
 
 #include "platform/core/Log.h"
-#include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "progress/CPlayerPrefs.h"
 #include "shell/DonotDestroyOnLoad.h"
-
-namespace {
-
-// Reads the scene's counter, stores it plus one and returns the new count.
-int IncreaseNumofEnterScene(const std::string& name) {
-  const std::string key = BaseController::ENTER_KEY_PREFIX + name;
-  const int count = CPlayerPrefs::GetInt(key, 0) + 1;
-  CPlayerPrefs::SetInt(key, count);
-  return count;
-}
-
-// The enter-scene event of the service hub; nothing in the game listens to it yet.
-void RaiseEnterScene(const std::string& name) { cp::log::Info("enter scene {}", name); }
-
-}  // namespace
+#include "util/CUtils.h"
+#include "util/JobWorker.h"
 
 void BaseController::Awake() {
   cp::Scene& s = scene();
@@ -28,12 +14,12 @@ void BaseController::Awake() {
   // The engine's tweens move in the x-y plane already: there is no 3D mode to switch off.
   CPlayerPrefs::useRijndael(true);
   if (sceneName.empty()) sceneName = s.sceneName();
-  numofEnterScene = IncreaseNumofEnterScene(sceneName);
+  numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
 }
 
 void BaseController::Start() {
   CPlayerPrefs::Save();
-  RaiseEnterScene(sceneName);
+  if (JobWorker::instance) JobWorker::instance->onEnterScene.Raise(sceneName);
   if (Music::instance) Music::instance->Play(music);
 }
 

@@ -13,6 +13,7 @@ class BaseController : public cp::Behaviour {
  public:
   // The template name of the persistent object content registers.
   static constexpr const char* PERSISTENT_TEMPLATE = "DonotDestroyOnLoad";
+  // The preference key of a scene's entry count is this prefix and the scene's name.
   static constexpr const char* ENTER_KEY_PREFIX = "numof_enter_scene_";
 
   // The persistent object to make when none exists (empty or unknown template: none is made).

@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "progress/CPlayerPrefs.h"
 #include "shell/Dialog.h"
+#include "util/CUtils.h"
 
 FirstSceneController* FirstSceneController::instance = nullptr;
 
@@ -17,9 +18,9 @@ void FirstSceneController::Awake() {
   // The engine steps a fixed 60 frames a second, in a window and headless alike.
   static_assert(TARGET_FRAME_RATE == cp::TICKS_PER_SECOND);
   CPlayerPrefs::useRijndael(true);
-  CPlayerPrefs::SetString("android_version", "1.0.0");
-  CPlayerPrefs::SetString("ios_version", "1.0");
-  CPlayerPrefs::SetString("wp_version", "1.0.0.0");
+  CUtils::SetAndroidVersion("1.0.0");
+  CUtils::SetIOSVersion("1.0");
+  CUtils::SetWindowsPhoneVersion("1.0.0.0");
 }
 
 void FirstSceneController::OnDestroy() {
