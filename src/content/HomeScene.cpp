@@ -1,12 +1,22 @@
 #include "content/HomeScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/LevelInterface.h"
 #include "content/LevelScene.h"
 #include "content/PersistentObject.h"
 #include "content/art/Art.h"
+#include "content/art/Home.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/CatmullRom.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -30,19 +40,142 @@ using cp::Vec2;
 using cp::ui::RectTransform;
 namespace ui = cp::ui;
 
+// The decorative chain: balls roll along a path that wraps round the Play button and drop into
+// a hole, new ones keep coming in from the left; now and then one bursts and changes colour.
+class HomeChain : public cp::Behaviour {
+ public:
+  static constexpr float BALL_RADIUS = 0.26f;
+  static constexpr float SPACING = 2.0f * BALL_RADIUS;
+  static constexpr float SPEED = 0.55f;  // world units a second
+  static constexpr int BALLS = 40;
+
+  HomeChain() : points_(cp::SampleCatmullRomWaypoints(Nodes())) {
+    at_.push_back(0.0f);
+    for (std::size_t i = 1; i < points_.size(); ++i) at_.push_back(at_.back() + glm::length(points_[i] - points_[i - 1]));
+  }
+
+  static std::vector<cp::Vec3> Nodes() {
+    return {{-4.6f, 1.75f, 0}, {-1.0f, 1.8f, 0}, {2.0f, 1.7f, 0}, {2.85f, 1.05f, 0}, {2.95f, -0.3f, 0},
+            {2.75f, -1.55f, 0}, {1.8f, -2.1f, 0}, {-1.2f, -2.05f, 0}, {-2.3f, -1.75f, 0}};
+  }
+  const std::vector<cp::Vec3>& points() const { return points_; }
+
+  void Start() override {
+    for (int i = 0; i < BALLS; ++i) {
+      cp::Object& ball = scene().CreateObject("HomeBall", &object());
+      const int color = scene().random().Range(0, 6);
+      ball.Add<cp::MeshRenderer>(art::BallMaterial(color)).radius = BALL_RADIUS;
+      cp::Object& shadow = scene().CreateObject("Shadow", &ball);
+      shadow.SetLocalPosition({0.07f, -0.07f, 0.0f});
+      shadow.Add<cp::SpriteRenderer>(art::BallShadow()).sortingOrder = -1;
+      balls_.push_back(&ball);
+      last_.push_back(-1.0f);
+    }
+    Place();
+  }
+
+  void Update() override {
+    Place();
+    const auto frame = scene().clock().Now();
+    if (frame > 0 && frame % 150 == 75) Burst();
+  }
+
+ private:
+  float Length() const { return at_.back(); }
+
+  cp::Vec3 Sample(float d, cp::Vec3& dir) const {
+    const std::size_t i = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::upper_bound(at_.begin(), at_.end(), d) - at_.begin()), 1, points_.size() - 1);
+    const cp::Vec3 a = points_[i - 1], b = points_[i];
+    const float seg = std::max(1e-5f, at_[i] - at_[i - 1]);
+    dir = (b - a) / seg;
+    return a + (b - a) * ((d - at_[i - 1]) / seg);
+  }
+
+  void Place() {
+    const float cycle = SPACING * BALLS;
+    const float head = static_cast<float>(scene().time()) * SPEED;
+    for (std::size_t i = 0; i < balls_.size(); ++i) {
+      cp::Object& ball = *balls_[i];
+      const float d = std::fmod(head + cycle - static_cast<float>(i) * SPACING, cycle);
+      // Back at the entrance after the hole: a new ball of a new colour.
+      if (d < last_[i])
+        if (auto* mesh = ball.Get<cp::MeshRenderer>()) mesh->material = art::BallMaterial(scene().random().Range(0, 6));
+      last_[i] = d;
+      const bool onPath = d <= Length();
+      ball.SetActive(onPath);
+      if (!onPath) continue;
+      cp::Vec3 dir(1, 0, 0);
+      const cp::Vec3 before = ball.position();
+      ball.SetPosition(Sample(d, dir));
+      const cp::Vec3 moved = ball.position() - before;
+      const float step = std::sqrt(moved.x * moved.x + moved.y * moved.y);
+      if (step > 1e-5f && step < 0.2f) {
+        const cp::Vec3 axis(moved.y / step, -moved.x / step, 0.0f);
+        ball.SetRotation(glm::normalize(glm::angleAxis(step / BALL_RADIUS, axis) * ball.rotation()));
+      }
+    }
+  }
+
+  void Burst() {
+    std::vector<cp::Object*> visible;
+    for (auto* b : balls_)
+      if (b->activeSelf() && b->position().x > -3.3f) visible.push_back(b);
+    if (visible.empty()) return;
+    cp::Object& ball = *visible[static_cast<std::size_t>(scene().random().Range(0, static_cast<int>(visible.size())))];
+    const int color = scene().random().Range(0, 6);
+    cp::Object& fx = scene().CreateObject("HomeBurst");
+    fx.SetPosition(ball.position() - cp::Vec3(0, 0, 0.5f));
+    fx.Add<cp::ParticleBurst>(art::Explosion(color)).sortingOrder = 5;
+    scene().Destroy(fx, 1.2);
+    if (auto* mesh = ball.Get<cp::MeshRenderer>()) mesh->material = art::BallMaterial(color);
+  }
+
+  std::vector<cp::Vec3> points_;
+  std::vector<float> at_;
+  std::vector<cp::Object*> balls_;
+  std::vector<float> last_;
+};
+
+// A slow breath for the Play button, a gentle float for the title.
+std::shared_ptr<const cp::AnimatorController> LoopAnimator(const std::string& name, float length, cp::Pose mid) {
+  cp::Pose rest;
+  auto a = std::make_shared<cp::AnimatorController>();
+  a->name = name;
+  a->defaultState = "Loop";
+  a->states = {{"Loop", length, true, "", {{0.0f, rest}, {0.5f, mid}, {1.0f, rest}}}};
+  return a;
+}
+
 cp::Object& Element(cp::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
   cp::Object& o = parent.scene().CreateObject(name, &parent);
   o.Add<RectTransform>(anchor, pos, size);
   return o;
 }
 
-ui::Button& IconButton(cp::Object& parent, const std::string& name, art::ButtonColor color, art::Icon icon, Vec2 pos,
-                       std::function<void()> onClick) {
-  cp::Object& o = Element(parent, name, {0.5f, 0.0f}, pos, {110.0f, 110.0f});
-  o.Add<ui::Image>(art::Button(color)).type = ui::Image::Type::Sliced;
+ui::Text& Label(cp::Object& parent, const std::string& name, const std::string& text, int size, Color color, Vec2 anchor,
+                Vec2 pos, Vec2 box, float outline) {
+  auto& t = Element(parent, name, anchor, pos, box).Add<ui::Text>(text, size, color);
+  t.outline = outline;
+  t.shadow = Color{0.08f, 0.0f, 0.2f, 0.55f};
+  return t;
+}
+
+cp::Object& Icon(cp::Object& parent, const std::string& name, const cp::Sprite& sprite, float size) {
+  cp::Object& o = Element(parent, name, {0.5f, 0.5f}, {0.0f, 3.0f}, {size, size});
+  o.Add<ui::Image>(sprite).raycastTarget = false;
+  return o;
+}
+
+// A round button with an icon and a caption below it.
+ui::Button& RoundIconButton(cp::Object& parent, const std::string& name, art::ButtonColor color, const cp::Sprite& icon,
+                            const std::string& caption, Vec2 anchor, Vec2 pos, std::function<void()> onClick) {
+  cp::Object& o = Element(parent, name, anchor, pos, {120.0f, 120.0f});
+  o.Add<ui::Image>(art::RoundButton(color));
   auto& b = o.Add<ui::Button>();
   if (onClick) b.AddListener(std::move(onClick));
-  Element(o, name + "Icon", {0.5f, 0.5f}, {0.0f, 2.0f}, {64.0f, 64.0f}).Add<ui::Image>(art::IconSprite(icon)).raycastTarget = false;
+  Icon(o, name + "Icon", icon, 66.0f);
+  if (!caption.empty()) Label(o, name + "Caption", caption, 26, Color::Hex(0xF4ECFFFF), {0.5f, 0.0f}, {0.0f, -22.0f}, {200.0f, 36.0f}, 2.5f);
   return b;
 }
 
@@ -59,60 +192,92 @@ class SwitchIcon : public cp::Behaviour {
   }
 };
 
+// The music or sound switch: blue while on, grey while off, with the matching icon.
 template <typename Toggle>
 void SwitchButton(cp::Object& parent, const std::string& name, art::Icon on, art::Icon off, Vec2 pos) {
-  cp::Object& o = Element(parent, name, {0.5f, 0.0f}, pos, {110.0f, 110.0f});
-  o.Add<ui::Image>(art::Button(art::ButtonColor::Blue)).type = ui::Image::Type::Sliced;
+  cp::Object& o = Element(parent, name, {1.0f, 1.0f}, pos, {100.0f, 100.0f});
+  o.Add<ui::Image>(art::RoundButton(art::ButtonColor::Blue));
   o.Add<ui::Button>();
   auto& toggle = o.Add<Toggle>();
-  toggle.on = art::Button(art::ButtonColor::Blue);
-  toggle.off = art::Button(art::ButtonColor::Grey);
+  toggle.on = art::RoundButton(art::ButtonColor::Blue);
+  toggle.off = art::RoundButton(art::ButtonColor::Grey);
   auto& icon = o.Add<SwitchIcon>();
   icon.button = &toggle;
-  icon.onIcon = &Element(o, name + "On", {0.5f, 0.5f}, {0.0f, 2.0f}, {64.0f, 64.0f});
-  icon.onIcon->Add<ui::Image>(art::IconSprite(on)).raycastTarget = false;
-  icon.offIcon = &Element(o, name + "Off", {0.5f, 0.5f}, {0.0f, 2.0f}, {64.0f, 64.0f});
-  icon.offIcon->Add<ui::Image>(art::IconSprite(off)).raycastTarget = false;
+  icon.onIcon = &Icon(o, name + "On", art::IconSprite(on), 58.0f);
+  icon.offIcon = &Icon(o, name + "Off", art::IconSprite(off), 58.0f);
+  icon.offIcon->SetActive(false);
 }
 
-void BuildHome(cp::Scene& s) {
+void BuildWorld(cp::Scene& s) {
   cp::Object& camera = s.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.Add<cp::Camera>();
   cp::Object& backdrop = s.CreateObject("Backdrop");
   backdrop.SetPosition({0.0f, 0.0f, 20.0f});
-  backdrop.Add<cp::SpriteRenderer>(art::Backdrop(0)).size = Vec2(9.0f, 16.0f);
+  backdrop.Add<cp::SpriteRenderer>(art::HomeBackdrop()).size = Vec2(9.0f, 16.0f);
 
-  // The persistent object first: the controllers below start its music and count the entry.
-  EnsurePersistent(s);
-  s.CreateObject("HomeController").Add<HomeController>();
-  s.CreateObject("FirstSceneController").Add<FirstSceneController>();
+  cp::Object& chainObj = s.CreateObject("HomeChain");
+  auto& chain = chainObj.Add<HomeChain>();
+  cp::Object& groove = s.CreateObject("HomeGroove");
+  groove.SetPosition({0.0f, 0.0f, 2.0f});
+  groove.Add<cp::SpriteRenderer>(art::PathGroove(chain.points()));
+  cp::Object& hole = s.CreateObject("HomeHole");
+  hole.SetPosition(chain.points().back() + cp::Vec3(0, 0, 1.0f));
+  hole.Add<cp::SpriteRenderer>(art::HolePicture(4));
+}
 
+void BuildInterface(cp::Scene& s) {
   cp::Object& canvasObj = s.CreateObject("HomeCanvas");
   canvasObj.Add<RectTransform>().Stretch();
   canvasObj.Add<ui::Canvas>();
 
-  auto& title = Element(canvasObj, "Title", {0.5f, 1.0f}, {0.0f, -260.0f}, {640.0f, 160.0f}).Add<ui::Text>("chainpop", 110,
-                                                                                                          Color::Hex(0xFFE27AFF));
-  title.outline = 6.0f;
+  // The title: glow, an arc of balls and the name.
+  cp::Pose up;
+  up.offset = Vec2(0.0f, 8.0f);
+  cp::Object& logo = Element(canvasObj, "HomeLogo", {0.5f, 1.0f}, {0.0f, -250.0f}, {640.0f, 420.0f});
+  logo.Add<cp::Animator>(LoopAnimator("HomeLogo", 3.2f, up));
+  logo.Add<ui::Image>(art::HomeLogoArt()).raycastTarget = false;
+  Label(logo, "HomeTitleTop", "CHAIN", 118, Color::Hex(0xFFE36EFF), {0.5f, 0.5f}, {0.0f, 62.0f}, {640.0f, 130.0f}, 8.0f);
+  Label(logo, "HomeTitleBottom", "POP!", 150, Color::Hex(0xFF8A3DFF), {0.5f, 0.5f}, {0.0f, -52.0f}, {640.0f, 160.0f}, 9.0f);
+  Label(logo, "HomeTagline", "Match three, clear the chain!", 28, Color::Hex(0xFFF1D6FF), {0.5f, 0.5f}, {0.0f, -164.0f},
+        {640.0f, 44.0f}, 2.0f);
 
-  cp::Object& play = Element(canvasObj, "HomePlay", {0.5f, 0.5f}, {0.0f, -60.0f}, {380.0f, 140.0f});
+  // Play, in the middle of the chain's loop.
+  cp::Pose big;
+  big.scale = Vec2(1.06f);
+  cp::Object& play = Element(canvasObj, "HomePlay", {0.5f, 0.5f}, {0.0f, -30.0f}, {380.0f, 150.0f});
+  play.Add<cp::Animator>(LoopAnimator("HomePlay", 1.6f, big));
   play.Add<ui::Image>(art::Button(art::ButtonColor::Green)).type = ui::Image::Type::Sliced;
   play.Add<ui::Button>();
   auto& goPlay = play.Add<ButtonPlay>();
   goPlay.gotoIndex = s.HasScene(MAP_SCENE) ? MAP_SCENE : LEVEL_SCENE;
   goPlay.useScreenFader = true;
-  auto& playText = Element(play, "HomePlayLabel", {0.5f, 0.5f}, {0.0f, 4.0f}, {360.0f, 120.0f}).Add<ui::Text>("Play", 72, Color::White());
-  playText.outline = 4.0f;
+  cp::Object& playIcon = Element(play, "HomePlayIcon", {0.5f, 0.5f}, {-112.0f, 4.0f}, {84.0f, 84.0f});
+  playIcon.Add<ui::Image>(art::IconSprite(art::Icon::Play)).raycastTarget = false;
+  Label(play, "HomePlayLabel", "PLAY", 78, Color::White(), {0.5f, 0.5f}, {34.0f, 6.0f}, {260.0f, 120.0f}, 5.0f);
 
-  IconButton(canvasObj, "HomeRate", art::ButtonColor::Orange, art::Icon::Next, {-240.0f, 150.0f}, [] { CUtils::RateGame(); });
-  IconButton(canvasObj, "HomePrivacy", art::ButtonColor::Blue, art::Icon::Lock, {-120.0f, 150.0f}, [] { CUtils::OpenPrivacyPolicy(); });
-  IconButton(canvasObj, "HomeMoreGames", art::ButtonColor::Orange, art::Icon::Play, {0.0f, 150.0f}, [] { CUtils::OpenOtherGame(); });
-  SwitchButton<ButtonMusicToggle>(canvasObj, "HomeMusic", art::Icon::Music, art::Icon::MusicOff, {120.0f, 150.0f});
-  SwitchButton<ButtonSoundToggle>(canvasObj, "HomeSound", art::Icon::Sound, art::Icon::SoundOff, {240.0f, 150.0f});
+  // The switches in the top corner, the links along the bottom.
+  SwitchButton<ButtonMusicToggle>(canvasObj, "HomeMusic", art::Icon::Music, art::Icon::MusicOff, {-186.0f, -74.0f});
+  SwitchButton<ButtonSoundToggle>(canvasObj, "HomeSound", art::Icon::Sound, art::Icon::SoundOff, {-70.0f, -74.0f});
+  RoundIconButton(canvasObj, "HomeRate", art::ButtonColor::Orange, art::HomeIconSprite(art::HomeIcon::Rate), "Rate us",
+                  {0.5f, 0.0f}, {-220.0f, 190.0f}, [] { CUtils::RateGame(); });
+  RoundIconButton(canvasObj, "HomeMoreGames", art::ButtonColor::Red, art::HomeIconSprite(art::HomeIcon::MoreGames),
+                  "More games", {0.5f, 0.0f}, {0.0f, 190.0f}, [] { CUtils::OpenOtherGame(); });
+  RoundIconButton(canvasObj, "HomePrivacy", art::ButtonColor::Blue, art::HomeIconSprite(art::HomeIcon::Privacy), "Privacy",
+                  {0.5f, 0.0f}, {220.0f, 190.0f}, [] { CUtils::OpenPrivacyPolicy(); });
+  Label(canvasObj, "HomeVersion", "v" + CUtils::GetAndroidVersion(), 22, Color::Hex(0xB9A8E0FF), {0.5f, 0.0f}, {0.0f, 40.0f}, {300.0f, 30.0f},
+        0.0f);
+}
 
-  auto& dialogs = BuildDialogLayer(s);
-  (void)dialogs;
+void BuildHome(cp::Scene& s) {
+  art::PreloadHome();
+  BuildWorld(s);
+  // The persistent object first: the controllers below start its music and count the entry.
+  EnsurePersistent(s);
+  s.CreateObject("HomeController").Add<HomeController>();
+  s.CreateObject("FirstSceneController").Add<FirstSceneController>();
+  BuildInterface(s);
+  BuildDialogLayer(s);
 }
 
 }  // namespace
