@@ -4,8 +4,24 @@
 #include "content/LevelScene.h"
 #include "content/PersistentObject.h"
 #include "content/Showcase.h"
+#include "content/art/Art.h"
+#include "content/sound/Sounds.h"
 
 namespace content {
+
+std::future<void> PreloadAsync() {
+  return std::async(std::launch::async, [] {
+    std::future<void> art = art::PreloadAsync();
+    // The persistent object takes every effect at once: two halves side by side.
+    std::future<void> firstHalf = std::async(std::launch::async, [] {
+      for (int i = 0; i < sound::EFFECT_COUNT / 2; ++i) sound::Effect(i);
+    });
+    for (int i = sound::EFFECT_COUNT / 2; i < sound::EFFECT_COUNT; ++i) sound::Effect(i);
+    sound::ButtonClick();
+    firstHalf.get();
+    art.get();
+  });
+}
 
 void RegisterScenes(cp::Scene& scene, const ContentOptions& options) {
   RegisterPersistentTemplate(scene);

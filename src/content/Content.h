@@ -1,5 +1,6 @@
 #pragma once
 // The game's content as the executable starts it: which scenes exist and which one comes first.
+#include <future>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ struct ContentOptions {
   CameraSettings camera;  // the virtual screen the scenes' cameras fit (settings.json)
 };
 
+// Paints the art and makes the sound effects on worker threads while the caller does something
+// else (opens the window); no art or effect may be asked for until the future is ready.
+std::future<void> PreloadAsync();
 // Registers every scene builder and the templates they need.
 void RegisterScenes(cp::Scene& scene, const ContentOptions& options);
 // The index of the scene the game starts with (-1: the scene named in the options is not there).

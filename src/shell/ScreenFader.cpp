@@ -1,6 +1,7 @@
 #include "shell/ScreenFader.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -54,6 +55,11 @@ void ScreenFader::FadeIn(std::function<void()> onComplete) {
 }
 
 void ScreenFader::GotoScene(int sceneIndex) {
+  // A scene that is not there would leave the screen black and every touch taken for good.
+  if (!scene().HasScene(sceneIndex)) {
+    cp::log::Error("ScreenFader: no scene with index {}", sceneIndex);
+    return;
+  }
   if (changing_) return;
   changing_ = true;
   FadeOut([this, sceneIndex] { CUtils::LoadScene(scene(), sceneIndex, false); });

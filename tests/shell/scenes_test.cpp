@@ -166,6 +166,15 @@ TEST_F(Game, PlayFadesOutBlockingTouchesLoadsOnceAndFadesInAfterTheLoad) {
   engine.Step();
   EXPECT_EQ(scene().sceneIndex(), content::HOME_SCENE);
   EXPECT_FALSE(fader->visible());
+
+  // A scene that is not there is refused before the screen goes dark.
+  for (bool viaFader : {false, true}) {
+    if (viaFader) fader->GotoScene(42);
+    else CUtils::LoadScene(scene(), 42, true);
+    RunFor(0.5);
+    EXPECT_FALSE(fader->visible()) << viaFader;
+    EXPECT_EQ(scene().sceneIndex(), content::HOME_SCENE);
+  }
 }
 
 TEST_F(Game, BackKeyOnHomeAsksToQuitOnlyWhenNoDialogIsOpen) {

@@ -13,7 +13,6 @@
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
-#include "content/art/Art.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
@@ -172,8 +171,8 @@ int RunGame(const RunOptions& options) {
   if (script) engine.SetInputSource(script.get());
   DumpWriter dumps(options, dumpFile);
   if (dumpFile.is_open()) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
-  // In a window, the window system starts while the art is painted on worker threads.
-  std::future<void> art = content::art::PreloadAsync();
+  // In a window, the window system starts while the art and the sounds are made on worker threads.
+  std::future<void> art = content::PreloadAsync();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {
     window = std::make_unique<GameWindow>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/art/Art.h"
+#include "content/art/Home.h"
 #include "content/art/Paint.h"
 
 namespace content::art {
@@ -451,6 +452,13 @@ std::future<void> PreloadAsync() {
         StarSprite(false);
         ProgressFrame();
         ProgressFill();
+      },
+      // The home screen, the first thing shown.
+      [] { HomeBackdrop(); },
+      [] { HomeLogoArt(); },
+      [] {
+        RoundButton(ButtonColor::Green);
+        HomeIconSprite(HomeIcon::Rate);
       },
   };
   return std::async(std::launch::async, [groups = std::move(groups)] {
