@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "progress/CPlayerPrefs.h"
 #include "shell/Dialog.h"
+#include "shell/ScreenFader.h"
 #include "util/CUtils.h"
 
 FirstSceneController* FirstSceneController::instance = nullptr;
@@ -29,6 +30,8 @@ void FirstSceneController::OnDestroy() {
 
 void FirstSceneController::Update() {
   if (!scene().input().backPressed()) return;
+  // On the way to another scene the question would only flash up and go with the scene.
+  if (ScreenFader::instance && ScreenFader::instance->fadedOut()) return;
   DialogController* dialogs = DialogController::instance;
   // An open dialog takes the back key itself (it closes).
   if (!dialogs || dialogs->IsDialogShowing() || dialogs->BackKeyTaken()) return;

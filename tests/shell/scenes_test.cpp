@@ -149,6 +149,8 @@ TEST_F(Game, PlayFadesOutBlockingTouchesLoadsOnceAndFadesInAfterTheLoad) {
   EXPECT_FALSE(CPlayerPrefs::GetBool("rate_game", false));
   EXPECT_EQ(cp::ui::RaycastAt(scene(), scene().input().pointerPosition()), fader->image->Get<cp::ui::Graphic>());
   ASSERT_TRUE(Click("HomePlay"));  // a second press while the change runs changes nothing
+  Back();                          // nor does the back key
+  EXPECT_TRUE(open().empty());
   engine.RunUntil([&] { return scene().sceneLoads() != loads; }, 1.0);
   EXPECT_NEAR(now() - pressed, ScreenFader::DURATION, 1.5 / 60.0);
   EXPECT_EQ(scene().sceneIndex(), content::LEVEL_SCENE);  // no map yet: Play leads to the level
