@@ -10,6 +10,7 @@
 #include "content/LevelInterface.h"
 #include "content/LevelScene.h"
 #include "content/PersistentObject.h"
+#include "content/ScreenFitting.h"
 #include "content/art/Art.h"
 #include "content/art/Home.h"
 #include "platform/anim/Animator.h"
@@ -17,7 +18,6 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/CatmullRom.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -29,6 +29,7 @@
 #include "shell/FirstSceneController.h"
 #include "shell/GotoScene.h"
 #include "shell/HomeController.h"
+#include "shell/fitting/TallScreen.h"
 #include "util/CUtils.h"
 
 namespace content {
@@ -208,13 +209,12 @@ void SwitchButton(cp::Object& parent, const std::string& name, art::Icon on, art
   icon.offIcon->SetActive(false);
 }
 
-void BuildWorld(cp::Scene& s) {
-  cp::Object& camera = s.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.Add<cp::Camera>();
+void BuildWorld(cp::Scene& s, const ContentOptions& options) {
+  AddScreenFitting(s, options);
   cp::Object& backdrop = s.CreateObject("Backdrop");
   backdrop.SetPosition({0.0f, 0.0f, 20.0f});
   backdrop.Add<cp::SpriteRenderer>(art::HomeBackdrop()).size = Vec2(9.0f, 16.0f);
+  backdrop.Add<homebg>();
 
   cp::Object& chainObj = s.CreateObject("HomeChain");
   auto& chain = chainObj.Add<HomeChain>();
@@ -230,15 +230,17 @@ void BuildInterface(cp::Scene& s) {
   cp::Object& canvasObj = s.CreateObject("HomeCanvas");
   canvasObj.Add<RectTransform>().Stretch();
   canvasObj.Add<ui::Canvas>();
+  FitCanvas(canvasObj);
 
-  // The title: glow, an arc of balls and the name.
+  // The title: glow, balls and the name; on tall screens it comes down to share the height.
   cp::Pose up;
   up.offset = Vec2(0.0f, 8.0f);
   cp::Object& logo = Element(canvasObj, "HomeLogo", {0.5f, 1.0f}, {0.0f, -250.0f}, {640.0f, 420.0f});
   logo.Add<cp::Animator>(LoopAnimator("HomeLogo", 3.2f, up));
   logo.Add<ui::Image>(art::HomeLogoArt()).raycastTarget = false;
-  Label(logo, "HomeTitleTop", "CHAIN", 118, Color::Hex(0xFFE36EFF), {0.5f, 0.5f}, {0.0f, 62.0f}, {640.0f, 130.0f}, 8.0f);
-  Label(logo, "HomeTitleBottom", "POP!", 150, Color::Hex(0xFF8A3DFF), {0.5f, 0.5f}, {0.0f, -52.0f}, {640.0f, 160.0f}, 9.0f);
+  logo.Add<logox>().rectTransform = logo.Get<RectTransform>();
+  Label(logo, "HomeTitleTop", "CHAIN", 118, Color::Hex(0xFFE36EFF), {0.5f, 0.5f}, {0.0f, 62.0f}, {470.0f, 120.0f}, 8.0f);
+  Label(logo, "HomeTitleBottom", "POP!", 150, Color::Hex(0xFF8A3DFF), {0.5f, 0.5f}, {0.0f, -52.0f}, {440.0f, 150.0f}, 9.0f);
   Label(logo, "HomeTagline", "Match three, clear the chain!", 28, Color::Hex(0xFFF1D6FF), {0.5f, 0.5f}, {0.0f, -164.0f},
         {640.0f, 44.0f}, 2.0f);
 
@@ -269,9 +271,9 @@ void BuildInterface(cp::Scene& s) {
         0.0f);
 }
 
-void BuildHome(cp::Scene& s) {
+void BuildHome(cp::Scene& s, const ContentOptions& options) {
   art::PreloadHome();
-  BuildWorld(s);
+  BuildWorld(s, options);
   // The persistent object first: the controllers below start its music and count the entry.
   EnsurePersistent(s);
   s.CreateObject("HomeController").Add<HomeController>();
@@ -282,9 +284,9 @@ void BuildHome(cp::Scene& s) {
 
 }  // namespace
 
-void RegisterHomeScene(cp::Scene& scene, const ContentOptions& /*options*/) {
+void RegisterHomeScene(cp::Scene& scene, const ContentOptions& options) {
   RegisterLevelInterfaceTemplates(scene);
-  scene.RegisterScene(HOME_SCENE, "Home", [](cp::Scene& s) { BuildHome(s); });
+  scene.RegisterScene(HOME_SCENE, "Home", [options](cp::Scene& s) { BuildHome(s, options); });
 }
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include "shell/BaseController.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/ScreenFader.h"
+#include "shell/fitting/ScreenFitting.h"
 #include "util/CUtils.h"
 #include "util/JobWorker.h"
 
@@ -50,6 +51,8 @@ void BuildFader(cp::Object& root) {
   cp::Object& canvasObj = s.CreateObject("ScreenFader", &root);
   canvasObj.Add<cp::ui::RectTransform>().Stretch();
   canvasObj.Add<cp::ui::Canvas>().sortingOrder = FADER_SORTING_ORDER;
+  // The whole screen, cover bars included, in every scene it lives through.
+  FitCanvas(canvasObj, true);
   cp::Object& picture = s.CreateObject("ScreenFaderImage", &canvasObj);
   picture.Add<cp::ui::RectTransform>().Stretch();
   picture.Add<cp::ui::Image>(art::WhiteSprite(), cp::Color::Black()).raycastTarget = true;

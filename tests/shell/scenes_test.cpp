@@ -236,6 +236,32 @@ TEST_F(Game, GoingToTheBackgroundFlushesThePreferences) {
   EXPECT_TRUE(open().empty()) << "home opens nothing on return";
 }
 
+TEST_F(Game, EveryHomeButtonIsWholeOnScreenAndClearOfTheOthersOnEveryShape) {
+  const struct {
+    int w, h;
+  } screens[] = {{720, 1280}, {1080, 2340}, {1080, 2160}, {1536, 2048}, {480, 800}};
+  // The buttons, then the title's words (its glow may lie under a button).
+  const char* names[] = {"HomePlay",  "HomeRate",     "HomeMoreGames",   "HomePrivacy", "HomeMusic",
+                         "HomeSound", "HomeTitleTop", "HomeTitleBottom", "HomeTagline"};
+  const std::size_t buttons = 6;
+  for (const auto& screen : screens) {
+    engine.input().SetScreenSize(screen.w, screen.h);
+    scene().LoadSceneNow(content::HOME_SCENE);
+    engine.Step();
+    engine.Step();  // the tall-screen places are taken before the first frame
+    const cp::ui::RectF area = scene().Find("HomeCanvas")->Get<cp::ui::Canvas>()->rect();
+    std::vector<cp::ui::RectF> seen;
+    for (const char* name : names) {
+      const cp::ui::RectF r = scene().Find(name)->Get<cp::ui::RectTransform>()->Rect();
+      const std::string where = std::string(name) + " on " + std::to_string(screen.w) + "x" + std::to_string(screen.h);
+      EXPECT_TRUE(area.Contains({r.x, r.y}) && area.Contains({r.x + r.w, r.y + r.h})) << where;
+      for (const cp::ui::RectF& o : seen)
+        EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) << where << " overlaps";
+      if (seen.size() < buttons) seen.push_back(r);
+    }
+  }
+}
+
 // The level scene, back from the background: the pause dialog waits, unless a dialog is up or
 // the level is over.
 TEST(LevelBackground, ReturningDuringPlayOpensThePauseDialog) {
