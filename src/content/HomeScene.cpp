@@ -17,7 +17,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/tween/CatmullRom.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -50,15 +49,11 @@ class HomeChain : public cp::Behaviour {
   static constexpr float SPEED = 0.55f;  // world units a second
   static constexpr int BALLS = 40;
 
-  HomeChain() : points_(cp::SampleCatmullRomWaypoints(Nodes())) {
+  HomeChain() : points_(art::HomePath()) {
     at_.push_back(0.0f);
     for (std::size_t i = 1; i < points_.size(); ++i) at_.push_back(at_.back() + glm::length(points_[i] - points_[i - 1]));
   }
 
-  static std::vector<cp::Vec3> Nodes() {
-    return {{-4.6f, 1.75f, 0}, {-1.0f, 1.8f, 0}, {2.0f, 1.7f, 0}, {2.85f, 1.05f, 0}, {2.95f, -0.3f, 0},
-            {2.75f, -1.55f, 0}, {1.8f, -2.1f, 0}, {-1.2f, -2.05f, 0}, {-2.3f, -1.75f, 0}};
-  }
   const std::vector<cp::Vec3>& points() const { return points_; }
 
   void Start() override {
@@ -220,7 +215,7 @@ void BuildWorld(cp::Scene& s, const ContentOptions& options) {
   auto& chain = chainObj.Add<HomeChain>();
   cp::Object& groove = s.CreateObject("HomeGroove");
   groove.SetPosition({0.0f, 0.0f, 2.0f});
-  groove.Add<cp::SpriteRenderer>(art::PathGroove(chain.points()));
+  groove.Add<cp::SpriteRenderer>(art::HomeGroove());
   cp::Object& hole = s.CreateObject("HomeHole");
   hole.SetPosition(chain.points().back() + cp::Vec3(0, 0, 1.0f));
   hole.Add<cp::SpriteRenderer>(art::HolePicture(4));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/art/Paint.h"
+#include "platform/tween/CatmullRom.h"
 
 namespace content::art {
 
@@ -174,6 +175,20 @@ const cp::Sprite& HomeLogoArt() {
   return s;
 }
 
+const std::vector<cp::Vec3>& HomePath() {
+  // Round the Play button: in from the left at the top, down the right side, back to a hole at
+  // the lower left.
+  static const std::vector<cp::Vec3> points = cp::SampleCatmullRomWaypoints(
+      {{-4.6f, 1.75f, 0}, {-1.0f, 1.8f, 0}, {2.0f, 1.7f, 0}, {2.85f, 1.05f, 0}, {2.95f, -0.3f, 0},
+       {2.75f, -1.55f, 0}, {1.8f, -2.1f, 0}, {-1.2f, -2.05f, 0}, {-2.3f, -1.75f, 0}});
+  return points;
+}
+
+const cp::Sprite& HomeGroove() {
+  static const cp::Sprite s = PathGroove(HomePath());
+  return s;
+}
+
 const cp::Sprite& RoundButton(ButtonColor color) {
   static const std::array<cp::Sprite, 5> all = [] {
     std::array<cp::Sprite, 5> a;
@@ -191,6 +206,7 @@ const cp::Sprite& HomeIconSprite(HomeIcon icon) {
 
 void PreloadHome() {
   HomeBackdrop();
+  HomeGroove();
   HomeLogoArt();
   RoundButton(ButtonColor::Green);
   HomeIconSprite(HomeIcon::Rate);

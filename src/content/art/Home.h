@@ -1,6 +1,8 @@
 #pragma once
 // The home screen's pictures, drawn in code like the rest of the art: the backdrop, the glow and
 // ball arc behind the title, round buttons and the icons of the rate and link buttons.
+#include <vector>
+
 #include "content/art/Art.h"
 
 namespace content::art {
@@ -9,6 +11,10 @@ namespace content::art {
 const cp::Sprite& HomeBackdrop();
 // Behind the title: a warm glow with soft rays and an arc of glossy balls under the words.
 const cp::Sprite& HomeLogoArt();
+// The path the home screen's chain rolls on (world units, sampled), ending at its hole, and the
+// groove drawn along it (put it on an object at (0, 0, z) behind the balls).
+const std::vector<cp::Vec3>& HomePath();
+const cp::Sprite& HomeGroove();
 // A round glossy button, 128 pixels across.
 const cp::Sprite& RoundButton(ButtonColor color);
 

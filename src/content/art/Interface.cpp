@@ -456,6 +456,7 @@ std::future<void> PreloadAsync() {
       // The home screen, the first thing shown.
       [] { HomeBackdrop(); },
       [] { HomeLogoArt(); },
+      [] { HomeGroove(); },
       [] {
         RoundButton(ButtonColor::Green);
         HomeIconSprite(HomeIcon::Rate);
