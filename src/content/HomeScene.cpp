@@ -48,6 +48,7 @@ class HomeChain : public cp::Behaviour {
   static constexpr float SPACING = 2.0f * BALL_RADIUS;
   static constexpr float SPEED = 0.55f;  // world units a second
   static constexpr int BALLS = 40;
+  static constexpr float SINK_LENGTH = 0.45f;
 
   HomeChain() : points_(art::HomePath()) {
     at_.push_back(0.0f);
@@ -104,6 +105,9 @@ class HomeChain : public cp::Behaviour {
       cp::Vec3 dir(1, 0, 0);
       const cp::Vec3 before = ball.position();
       ball.SetPosition(Sample(d, dir));
+      // Swallowed: the last stretch into the hole shrinks the ball away.
+      const float k = std::clamp((Length() - d) / SINK_LENGTH, 0.05f, 1.0f);
+      ball.SetLocalScale({k, k, k});
       const cp::Vec3 moved = ball.position() - before;
       const float step = std::sqrt(moved.x * moved.x + moved.y * moved.y);
       if (step > 1e-5f && step < 0.2f) {
