@@ -94,6 +94,8 @@ void MainController::Start() {
   Quillon::Utils::IncreaseNumAttempts(level);
   GameState::pauseGame = false;
   RegisterDumps();
+  // The attempt, the tip and the chosen level are on disk before the first frame is played.
+  CPlayerPrefs::Save();
 }
 
 void MainController::Update() {
@@ -148,6 +150,7 @@ void MainController::OnComplete() {
   if (status == Status::Completed) return;
   status = Status::Completed;
   result_ = isWin ? "won" : "lost";
+  endTime_ = scene().time();
   cp::log::Info("level {}: {}", level, result_);
 
   const int reached = progress ? progress->GetReachedTarget() : 0;
@@ -281,5 +284,6 @@ void MainController::RegisterDumps() {
     report["level"] = level;
     report["result"] = result_;
     report["stars"] = numStars;
+    report["endTime"] = status == Status::Completed ? nlohmann::json(endTime_) : nlohmann::json(nullptr);
   }, &object());
 }

@@ -89,4 +89,6 @@ class MainController : public BaseController {
   // The outcome decided by the first OnComplete ("won" or "lost"); a path cleared afterwards may
   // still set isWin, but it no longer changes the result.
   const char* result_ = "running";
+  // The game time at which the result was decided.
+  double endTime_ = 0.0;
 };

@@ -1,6 +1,5 @@
 #include "shell/ButtonMusicToggle.h"
 
-#include "progress/CPlayerPrefs.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
 
@@ -12,6 +11,6 @@ void ButtonMusicToggle::Start() {
 void ButtonMusicToggle::OnButtonClick() {
   TButton::OnButtonClick();
   if (Music::instance) Music::instance->SetEnabled(IsOn(), true);
-  else CPlayerPrefs::SetBool(Music::PREF_KEY, IsOn());
+  else Music::StoreEnabled(IsOn());
   if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
 }

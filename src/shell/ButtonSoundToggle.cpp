@@ -1,6 +1,5 @@
 #include "shell/ButtonSoundToggle.h"
 
-#include "progress/CPlayerPrefs.h"
 #include "shell/Sound.h"
 
 void ButtonSoundToggle::Start() {
@@ -14,6 +13,6 @@ void ButtonSoundToggle::OnButtonClick() {
     Sound::instance->SetEnabled(IsOn());
     Sound::instance->PlayButton(Sound::Button::Default);
   } else {
-    CPlayerPrefs::SetBool(Sound::PREF_KEY, IsOn());
+    Sound::StoreEnabled(IsOn());
   }
 }

@@ -28,8 +28,13 @@ void Music::OnDestroy() {
 
 bool Music::IsEnabled() { return CPlayerPrefs::GetBool(PREF_KEY, true); }
 
-void Music::SetEnabled(bool enabled, bool updateMusic) {
+void Music::StoreEnabled(bool enabled) {
   CPlayerPrefs::SetBool(PREF_KEY, enabled);
+  CPlayerPrefs::Save();
+}
+
+void Music::SetEnabled(bool enabled, bool updateMusic) {
+  StoreEnabled(enabled);
   if (updateMusic) UpdateSetting();
 }
 

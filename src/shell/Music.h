@@ -35,6 +35,9 @@ class Music : public cp::Behaviour {
   // The player's switch (on when never set).
   static bool IsEnabled();
   static bool IsMuted() { return !IsEnabled(); }
+  // Stores the switch and saves it at once: a player who turns the music off expects it to stay
+  // off even if the app is killed before the next save.
+  static void StoreEnabled(bool enabled);
   // Stores the switch; with updateMusic, applies it at once.
   void SetEnabled(bool enabled, bool updateMusic);
   // Music on: plays the current track; off: stops the source.

@@ -1,6 +1,5 @@
 #include "shell/ShellAudio.h"
 
-#include "progress/CPlayerPrefs.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
 
@@ -14,14 +13,14 @@ bool SoundEnabled() { return Sound::IsEnabled(); }
 
 void SetSoundEnabled(bool on) {
   if (Sound::instance) Sound::instance->SetEnabled(on);
-  else CPlayerPrefs::SetBool(Sound::PREF_KEY, on);
+  else Sound::StoreEnabled(on);
 }
 
 bool MusicEnabled() { return Music::IsEnabled(); }
 
 void SetMusicEnabled(bool on) {
   if (Music::instance) Music::instance->SetEnabled(on, true);
-  else CPlayerPrefs::SetBool(Music::PREF_KEY, on);
+  else Music::StoreEnabled(on);
 }
 
 void PlayLevelTrack(int index) {

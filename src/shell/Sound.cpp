@@ -68,8 +68,13 @@ void Sound::OnDestroy() {
 
 bool Sound::IsEnabled() { return CPlayerPrefs::GetBool(PREF_KEY, true); }
 
-void Sound::SetEnabled(bool enabled) {
+void Sound::StoreEnabled(bool enabled) {
   CPlayerPrefs::SetBool(PREF_KEY, enabled);
+  CPlayerPrefs::Save();
+}
+
+void Sound::SetEnabled(bool enabled) {
+  StoreEnabled(enabled);
   if (audioSource) audioSource->SetMute(!IsEnabled());
 }
 

@@ -74,6 +74,8 @@ class Sound : public cp::Behaviour {
   // The player's switch (on when never set).
   static bool IsEnabled();
   static bool IsMuted() { return !IsEnabled(); }
+  // Stores the switch and saves it at once, like the music's.
+  static void StoreEnabled(bool enabled);
   // Stores the switch and mutes or unmutes the source.
   void SetEnabled(bool enabled);
 

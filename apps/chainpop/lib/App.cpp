@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "progress/CPlayerPrefs.h"
 #include "util/CUtils.h"
 #include "util/GameSettings.h"
+#include "util/NumberText.h"
 
 namespace chainpop {
 
@@ -33,10 +36,11 @@ bool ParseDumpAt(const std::string& text, RunOptions& o, std::string& error) {
       try {
         std::size_t used = 0;
         const double t = std::stod(item, &used);
-        if (used != item.size() || !(t >= 0.0)) throw std::invalid_argument(item);
+        if (used != item.size() || !(t >= 0.0) || t > MAX_RUN_SECONDS) throw std::invalid_argument(item);
         o.dumpAt.push_back(t);
       } catch (const std::exception&) {
-        error = "--dump-at: '" + item + "' is not a time in seconds or 'end'";
+        error = "--dump-at: '" + item + "' is not a time in seconds (0 to " + NumberText(static_cast<long long>(MAX_RUN_SECONDS)) +
+                ") or 'end'";
         return false;
       }
     }
@@ -45,6 +49,38 @@ bool ParseDumpAt(const std::string& text, RunOptions& o, std::string& error) {
   }
   std::sort(o.dumpAt.begin(), o.dumpAt.end());
   return true;
+}
+
+// A game time on the command line: a finite number of seconds from 0 to MAX_RUN_SECONDS (nan,
+// infinities and huge values would run no frames or overflow the frame counter).
+CLI::Validator GameSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto v = ParseNumber<double>(text);
+        if (v && *v >= 0.0 && *v <= MAX_RUN_SECONDS) return {};
+        return "expected a number of seconds from 0 to " + NumberText(static_cast<long long>(MAX_RUN_SECONDS)) + ", found '" + text + "'";
+      },
+      "SECONDS");
+}
+
+CLI::Validator LevelNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto v = ParseNumber<int>(text);
+        if (v && *v >= 1 && *v <= LEVEL_COUNT) return {};
+        return "expected a level number from 1 to " + NumberText(LEVEL_COUNT) + ", found '" + text + "'";
+      },
+      "LEVEL");
+}
+
+// Only plain decimal digits: CLI11 would read "-1" as 2^64 - 1 and clamp what does not fit.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (ParseNumber<std::uint64_t>(text)) return {};
+        return "expected a whole number from 0 to " + NumberText(std::numeric_limits<std::uint64_t>::max()) + ", found '" + text + "'";
+      },
+      "SEED");
 }
 
 // The player's store for the run. A store that cannot open (a read-only or missing home, a broken
@@ -96,15 +132,15 @@ int RunApp(int argc, char** argv) {
   app.set_version_flag("--version", "chainpop " CHAINPOP_VERSION);
   app.add_flag("--headless", o.headless, "No window and no audio device; frames run as fast as possible");
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
-  app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
+  app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(SeedNumber());
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                         ->check(CLI::NonNegativeNumber);
+                         ->check(GameSeconds());
   app.add_option("--data-dir", o.dataDir, "Where preferences and caches are kept (default: the XDG data home)");
   app.add_flag("--verbose", o.verbose, "Print the diagnostic log");
   app.add_option("--script", o.scriptPath, "Input script (JSON array of timed events)");
   app.add_option("--dump", o.dumpPath, "Write state dumps (JSON lines) to this file");
   auto* dumpAtOpt = app.add_option("--dump-at", dumpAt, "Game times of the dumps: T1,T2,... and/or end");
-  app.add_option("--level", o.level, "Start the level scene on this level")->check(CLI::PositiveNumber);
+  app.add_option("--level", o.level, "Start the level scene on this level")->check(LevelNumber());
   app.add_option("--scene", o.scene, "Start on this scene: home (the default), map or showcase")
       ->check(CLI::IsMember({"home", "map", "showcase"}))
       ->excludes(app.get_option("--level"));
@@ -112,7 +148,7 @@ int RunApp(int argc, char** argv) {
   app.add_option("--assets-dir", o.assetsDir, "Built-in assets folder")->check(CLI::ExistingDirectory);
   app.add_flag("--report", o.report, "Print the result as one JSON line at the end");
   app.add_option("--screenshot", o.screenshotPath, "Write the frame at --at to this PNG file (720x1280, or --size)");
-  app.add_option("--at", o.screenshotAt, "Game time of the screenshot")->check(CLI::NonNegativeNumber);
+  app.add_option("--at", o.screenshotAt, "Game time of the screenshot")->check(GameSeconds());
   app.add_option("--record-audio", o.recordAudioPath, "Write what the mixer plays to this WAV file");
   std::string size;
   app.add_option("--size", size,

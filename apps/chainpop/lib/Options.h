@@ -36,6 +36,10 @@ struct RunOptions {
 // The range of --size, each side in pixels.
 inline constexpr int MIN_SIZE = 16;
 inline constexpr int MAX_SIZE = 8192;
+// The longest game time the command line takes (--seconds, --at, --dump-at): about 11 days.
+inline constexpr double MAX_RUN_SECONDS = 1e6;
+// Level numbers run from 1 to this.
+inline constexpr int LEVEL_COUNT = 200;
 
 // A headless run without --seconds stops when the game asks to, or at this game time.
 inline constexpr double HEADLESS_TIME_LIMIT = 3600.0;

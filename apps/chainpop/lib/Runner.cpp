@@ -1,8 +1,10 @@
 #include "chainpop/lib/Runner.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Engine.h"
+#include "progress/CPlayerPrefs.h"
 
 namespace chainpop {
 
@@ -31,27 +34,57 @@ std::string DumpLine(cp::Engine& engine) {
 
 namespace {
 
-// Writes the requested dump lines at the end of frames.
+// Writes the requested dump lines at the end of frames. A write that fails (a full disk) is
+// remembered and reported when the run ends, with the reason.
 class DumpWriter {
  public:
-  DumpWriter(const RunOptions& options, std::ofstream& out) : options_(options), out_(out) {}
+  DumpWriter(const RunOptions& options, std::FILE* out) : options_(options), out_(out) {}
   void AtFrameEnd(cp::Engine& engine) {
     const double now = engine.clock().Time() + 1e-9;
     while (next_ < options_.dumpAt.size() && options_.dumpAt[next_] <= now) {
-      out_ << DumpLine(engine) << '\n';
+      Write(DumpLine(engine));
       ++next_;
     }
   }
-  void AtEnd(cp::Engine& engine) {
-    if (options_.dumpAtEnd) out_ << DumpLine(engine) << '\n';
-    out_.flush();
+  // Writes the end line, flushes and closes the file; false with the reason in `error`.
+  bool AtEnd(cp::Engine& engine, std::string& error) {
+    if (options_.dumpAtEnd) Write(DumpLine(engine));
+    if (std::fflush(out_) != 0 && errno_ == 0) errno_ = errno;
+    if (std::ferror(out_) && errno_ == 0) errno_ = EIO;
+    if (std::fclose(out_) != 0 && errno_ == 0) errno_ = errno;
+    out_ = nullptr;
+    if (errno_ == 0) return true;
+    error = options_.dumpPath + ": cannot write the dump file (" + std::strerror(errno_) + ")";
+    return false;
   }
 
  private:
+  void Write(const std::string& line) {
+    if (std::fputs(line.c_str(), out_) == EOF || std::fputc('\n', out_) == EOF) {
+      if (errno_ == 0) errno_ = errno != 0 ? errno : EIO;
+    }
+  }
   const RunOptions& options_;
-  std::ofstream& out_;
+  std::FILE* out_;
   std::size_t next_ = 0;
+  int errno_ = 0;
 };
+
+// Whether `path` can be written, found before the run rather than after it: opens it for
+// appending (which changes nothing in a file that is there) and removes it again when the check
+// made it.
+bool CanWrite(const std::string& path, const char* what, std::string& error) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (f == nullptr) {
+    error = path + ": cannot write the " + what + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  std::fclose(f);
+  if (!existed) std::filesystem::remove(path, ec);
+  return true;
+}
 
 content::ContentOptions ContentOptionsFor(const RunOptions& o) {
   content::ContentOptions c;
@@ -137,6 +170,14 @@ class ScreenshotTaker {
 
 }  // namespace
 
+void SetApplicationPaused(cp::Engine& engine, bool paused) {
+  if (engine.scene().applicationPaused() == paused) return;
+  cp::log::Info("app: {} at {:.2f} s", paused ? "to the background" : "back in the foreground", engine.clock().Time());
+  engine.scene().NotifyApplicationPause(paused);
+  // The system may end a backgrounded app without a word: what the player did must be on disk.
+  CPlayerPrefs::Save();
+}
+
 int RunGame(const RunOptions& options) {
   const content::ContentOptions contentOptions = ContentOptionsFor(options);
   if (auto problem = content::CheckStart(contentOptions)) {
@@ -153,11 +194,18 @@ int RunGame(const RunOptions& options) {
       return EXIT_BAD_INPUT;
     }
   }
-  std::ofstream dumpFile;
+  std::string error;
+  if ((!options.screenshotPath.empty() && !CanWrite(options.screenshotPath, "screenshot", error)) ||
+      (!options.recordAudioPath.empty() && !CanWrite(options.recordAudioPath, "audio recording", error))) {
+    std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+    return EXIT_BAD_INPUT;
+  }
+  std::FILE* dumpFile = nullptr;
   if (!options.dumpPath.empty()) {
-    dumpFile.open(options.dumpPath, std::ios::trunc);
-    if (!dumpFile) {
-      std::fprintf(stderr, "chainpop: %s: cannot write the dump file\n", options.dumpPath.c_str());
+    dumpFile = std::fopen(options.dumpPath.c_str(), "w");
+    if (dumpFile == nullptr) {
+      std::fprintf(stderr, "chainpop: %s: cannot write the dump file (%s)\n", options.dumpPath.c_str(),
+                   std::strerror(errno));
       return EXIT_BAD_INPUT;
     }
   }
@@ -170,15 +218,24 @@ int RunGame(const RunOptions& options) {
   }
   if (script) engine.SetInputSource(script.get());
   DumpWriter dumps(options, dumpFile);
-  if (dumpFile.is_open()) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
+  if (dumpFile) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
+  // {"background": true|false}: the app goes to the background and comes back, as on a phone.
+  engine.scene().debug().AddScriptHandler("background", [&engine](const nlohmann::json& value, std::string& why) {
+    if (!value.is_boolean()) {
+      why = "expected true or false";
+      return false;
+    }
+    SetApplicationPaused(engine, value.get<bool>());
+    return true;
+  });
   // In a window, the window system starts while the art and the sounds are made on worker threads.
   std::future<void> art = content::PreloadAsync();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {
     window = std::make_unique<GameWindow>();
-    std::string error;
     if (!window->Open(options, error)) {
       art.wait();
+      if (dumpFile) std::fclose(dumpFile);
       std::fprintf(stderr, "chainpop: %s; run with --headless\n", error.c_str());
       return 1;
     }
@@ -228,16 +285,18 @@ int RunGame(const RunOptions& options) {
     }
   }
   if (recorder) {
-    std::string error;
     if (!recorder->WriteWav(options.recordAudioPath, error)) {
       std::fprintf(stderr, "chainpop: %s\n", error.c_str());
       if (code == EXIT_OK) code = 1;
     }
   }
-  if (dumpFile.is_open()) dumps.AtEnd(engine);
+  if (dumpFile && !dumps.AtEnd(engine, error)) {
+    std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+    if (code == EXIT_OK) code = 1;
+  }
   if (options.report) {
     nlohmann::json report = {{"level", options.level}, {"result", "running"}, {"score", 0},
-                             {"stars", 0}, {"time", engine.clock().Time()}};
+                             {"stars", 0}, {"time", engine.clock().Time()}, {"endTime", nullptr}};
     nlohmann::json dump = nlohmann::json::object();
     engine.scene().debug().WriteDump(dump);
     if (dump.contains("report")) report.update(dump["report"]);

@@ -17,6 +17,10 @@ inline constexpr int EXIT_BAD_INPUT = 2;
 
 int RunGame(const RunOptions& options);
 
+// The app goes to the background (paused) or comes back: the scene's behaviours hear it and the
+// player's preferences are saved. A repeat of the current state does nothing.
+void SetApplicationPaused(cp::Engine& engine, bool paused);
+
 // Writes one dump line for the engine's current frame.
 std::string DumpLine(cp::Engine& engine);
 
