@@ -26,7 +26,7 @@ cp::Vec2 ReadPoint(const json& v, const std::string& where, const char* field) {
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
-const char* const HOOK_EVENTS[] = {"hold", "booster", "click"};
+const char* const HOOK_EVENTS[] = {"hold", "booster", "click", "background"};
 
 // The names a 'key' event takes (Back is Escape: the phone's back key).
 const char* const KEY_NAMES = "Escape, Back, Enter, Space, Left, Right, Up or Down";
@@ -78,17 +78,19 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         const bool ok = k == "hold"      ? it->is_array() && it->size() == 2 &&
                                                std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_string() || v.is_null(); })
                         : k == "booster" ? IsBoosterId(*it)
+                        : k == "background" ? it->is_boolean()
                                          : it->is_string();
         if (!ok)
           throw ScriptError(where + ": '" + k + "' expects " +
-                            (k == "hold" ? "[current, next] ball type names" : k == "booster" ? "a booster id" : "a button name") +
+                            (k == "hold" ? "[current, next] ball type names" : k == "booster" ? "a booster id"
+                             : k == "background" ? "true or false" : "a button name") +
                             ", found " + JsonExcerpt(*it));
         ev.kind = ScriptEvent::Kind::Hook;
         ev.hook = k;
         ev.valueJson = it->dump();
       } else {
         throw ScriptError(where + ": unknown event '" + PrintableText(k, 40) +
-                          "' (expected down, move, up, tap, key, hold, booster or click)");
+                          "' (expected down, move, up, tap, key, hold, booster, click or background)");
       }
     }
     if (actions != 1) throw ScriptError(where + ": expected exactly one event besides 't'");

@@ -8,10 +8,13 @@
 #include <deque>
 #include <memory>
 
+#include "chainpop/lib/Runner.h"
+#include "chainpop/lib/XErrors.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/Engine.h"
+#include "progress/CPlayerPrefs.h"
 
 namespace chainpop {
 
@@ -44,18 +47,30 @@ class WindowInput : public cp::InputSource {
  public:
   WindowInput(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
 
-  // Reads the window's events; false when the window was closed.
+  // Reads the window's events; false when the window was closed (or destroyed from outside).
   bool Pump() {
     SDL_Event e;
-    bool open = true;
+    bool open = !XWindowLost();
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: open = false; break;
+        // A phone sends the app events; a desktop window is minimised or hidden.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-          // The next frame's input takes the new size and the cameras refit to it.
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            cp::log::Info("window: resized to {}x{}", e.window.data1, e.window.data2);
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: open = false; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: background_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN: background_ = false; break;
+            // The next frame's input takes the new size and the cameras refit to it.
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              cp::log::Info("window: resized to {}x{}", e.window.data1, e.window.data2);
+              break;
+            default: break;
+          }
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) queue_.push_back({Ev::Down, ToPixels(e.button.x, e.button.y), {}});
@@ -74,8 +89,13 @@ class WindowInput : public cp::InputSource {
         default: break;
       }
     }
-    return open;
+    return open && !XWindowLost();
   }
+
+  // Whether the app is in the background (minimised, hidden, or sent there by the phone).
+  bool background() const { return background_; }
+  // Drops what was queued: a click made on the way to the background is not played on return.
+  void DropQueued() { queue_.clear(); }
 
   void Sample(cp::Input& input, const cp::Scene&) override {
     int w = 0, h = 0;
@@ -119,6 +139,7 @@ class WindowInput : public cp::InputSource {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::deque<Queued> queue_;
+  bool background_ = false;
 };
 
 // Notes the first frame that reaches the screen.
@@ -180,6 +201,7 @@ GameWindow::~GameWindow() {
   if (!parts_) return;
   parts_->device.reset();
   if (parts_->window) SDL_DestroyWindow(parts_->window);
+  SyncXErrors();
   delete parts_;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -202,6 +224,7 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
   }
   SDL_SetWindowMinimumSize(parts_->window, std::min(180, width), std::min(320, height));
   cp::log::Info("window: opened at {:.0f} ms", MillisecondsSinceStart());
+  CatchXWindowLoss(parts_->window);
   parts_->device = cp::RenderDevice::ForWindow(parts_->window, true);
   if (!parts_->device) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -225,6 +248,18 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
   double owed = cp::FRAME_SECONDS;  // the first frame runs at once
   while (true) {
     if (!input.Pump()) break;
+    if (input.background() != engine.scene().applicationPaused()) {
+      SetApplicationPaused(engine, input.background());
+      input.DropQueued();
+      // Back from the background: the time away is not played as a burst of frames.
+      previous = SDL_GetPerformanceCounter();
+      owed = cp::FRAME_SECONDS;
+    }
+    if (engine.scene().applicationPaused()) {
+      // No frames in the background: game time stands still until the window comes back.
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     owed += static_cast<double>(now - previous) / frequency;
     previous = now;
@@ -248,6 +283,10 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
       stop = engine.scene().quitRequested() || (last >= 0 && engine.clock().Now() >= last);
     }
     if (stop) break;
+  }
+  if (XWindowLost()) {
+    // Closed from outside: an end like a close, with the player's values kept.
+    CPlayerPrefs::Save();
   }
   engine.SetDrawer(nullptr);
   engine.SetInputSource(nullptr);
