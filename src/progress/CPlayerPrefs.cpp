@@ -1,9 +1,13 @@
 #include "progress/CPlayerPrefs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -21,11 +25,21 @@ struct State {
   bool configured = false;
   std::int32_t salt = 0;
   std::array<std::uint8_t, 13> derivationSalt{};
-  // One cipher per password: the key derivation runs once per key for the whole run.
+  // One cipher per password: the key derivation runs once per key for the whole run. Bounded
+  // (the game uses far fewer keys; a tool walking a huge store would otherwise keep one per row).
   std::unordered_map<std::string, std::unique_ptr<AesCbc>> ciphers;
   // Problems already logged, so a bad value read every frame is reported once.
   std::set<std::string> reported;
+  // Whether values that do not decrypt have been reported (once a run: they usually all fail
+  // together, after a change of the key material).
+  bool reportedUndecryptable = false;
 };
+
+// Far more than the game's keys (levels, boosters, guides, caches); past it the cache starts over.
+constexpr std::size_t MAX_CACHED_CIPHERS = 4096;
+
+constexpr const char* UNDECRYPTABLE = "stored text does not decrypt under this key (wrong padding)";
+constexpr const char* NOT_UTF16 = "decrypted bytes are not UTF-16 text";
 
 State& state() {
   static State s;
@@ -39,20 +53,52 @@ std::string StoreName() {
   return s != nullptr && !s->path().empty() ? s->path() : "preferences";
 }
 
+std::optional<std::string> FromUtf16Le(const Bytes& bytes);
+
+std::string PasswordFor(const std::string& key) { return cp::crypto::Md5Hex(key + std::to_string(state().salt)); }
+
+// The cipher of one password: the costly step (PBKDF2), safe to run on several threads at once.
+std::unique_ptr<AesCbc> DeriveCipher(const std::string& password) {
+  const Bytes material = cp::crypto::Pbkdf2HmacSha1(password, state().derivationSalt,
+                                                    CPlayerPrefs::DERIVATION_ITERATIONS,
+                                                    AesCbc::KEY_SIZE + AesCbc::IV_SIZE);
+  const std::span<const std::uint8_t> all(material);
+  return std::make_unique<AesCbc>(all.first<AesCbc::KEY_SIZE>(), all.subspan<AesCbc::KEY_SIZE, AesCbc::IV_SIZE>());
+}
+
 const AesCbc& CipherFor(const std::string& key) {
   State& st = state();
-  const std::string password = cp::crypto::Md5Hex(key + std::to_string(st.salt));
+  const std::string password = PasswordFor(key);
   auto it = st.ciphers.find(password);
   if (it == st.ciphers.end()) {
-    const Bytes material = cp::crypto::Pbkdf2HmacSha1(password, st.derivationSalt,
-                                                      CPlayerPrefs::DERIVATION_ITERATIONS,
-                                                      AesCbc::KEY_SIZE + AesCbc::IV_SIZE);
-    const std::span<const std::uint8_t> all(material);
-    auto cipher = std::make_unique<AesCbc>(all.first<AesCbc::KEY_SIZE>(),
-                                           all.subspan<AesCbc::KEY_SIZE, AesCbc::IV_SIZE>());
-    it = st.ciphers.emplace(password, std::move(cipher)).first;
+    if (st.ciphers.size() >= MAX_CACHED_CIPHERS) st.ciphers.clear();
+    it = st.ciphers.emplace(password, DeriveCipher(password)).first;
   }
   return *it->second;
+}
+
+std::string Decrypt(const AesCbc& cipher, const std::string& stored, std::string& problem) {
+  problem.clear();
+  const auto bytes = cp::crypto::Base64Decode(stored);
+  if (!bytes) {
+    problem = "stored text is not valid Base64";
+    return {};
+  }
+  if (bytes->empty() || bytes->size() % AesCbc::BLOCK_SIZE != 0) {
+    problem = "stored text is not cipher text (not whole AES blocks)";
+    return {};
+  }
+  const auto plain = cipher.Decrypt(*bytes);
+  if (!plain) {
+    problem = UNDECRYPTABLE;
+    return {};
+  }
+  auto text = FromUtf16Le(*plain);
+  if (!text) {
+    problem = NOT_UTF16;
+    return {};
+  }
+  return std::move(*text);
 }
 
 // UTF-8 to UTF-16 little-endian; a byte that starts no valid sequence becomes U+FFFD.
@@ -192,7 +238,18 @@ PrefsRead<T> ReadNumber(const std::string& key, const char* expected) {
 template <typename T>
 T OrDefault(const std::string& key, const PrefsRead<T>& read, const T& defaultValue) {
   if (read.status == PrefsReadStatus::Found) return read.value;
-  if (read.status == PrefsReadStatus::Unreadable) {
+  if (read.status == PrefsReadStatus::Unreadable && CPlayerPrefs::IsUndecryptable(read.problem)) {
+    // Values that do not decrypt come in crowds (the settings' salt or derivation salt changed
+    // since they were written): one warning says so, the keys are listed in the verbose log.
+    if (!state().reportedUndecryptable) {
+      state().reportedUndecryptable = true;
+      cp::log::Warn("{}; this and every other value that does not decrypt reads as its default (was the key "
+                    "material in the settings changed since they were written?)",
+                    read.problem);
+    } else {
+      cp::log::Info("{}; the default is used", read.problem);
+    }
+  } else if (read.status == PrefsReadStatus::Unreadable) {
     // Once per problem and stored text: a new bad value is reported again.
     const std::string* stored = store() != nullptr ? store()->FindString(key) : nullptr;
     std::string seen = read.problem;
@@ -259,22 +316,47 @@ std::string CPlayerPrefs::DecryptValue(const std::string& key, const std::string
     problem = "key material not set up (settings not loaded)";
     return {};
   }
-  const auto cipher = cp::crypto::Base64Decode(stored);
-  if (!cipher) {
+  if (!cp::crypto::Base64Decode(stored)) {
     problem = "stored text is not valid Base64";
     return {};
   }
-  const auto plain = CipherFor(key).Decrypt(*cipher);
-  if (!plain) {
-    problem = "stored text does not decrypt under this key (wrong length or padding)";
-    return {};
+  return Decrypt(CipherFor(key), stored, problem);
+}
+
+std::vector<CPlayerPrefs::Decrypted> CPlayerPrefs::DecryptValues(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::vector<Decrypted> out(entries.size());
+  if (!state().configured) {
+    for (Decrypted& d : out) d.problem = "key material not set up (settings not loaded)";
+    return out;
   }
-  auto text = FromUtf16Le(*plain);
-  if (!text) {
-    problem = "decrypted bytes are not UTF-16 text";
-    return {};
-  }
-  return std::move(*text);
+  // Passwords here (MD5 reads the shared salt); the derivations on every core, one cipher per
+  // entry and none kept: a store of many thousand keys decodes in seconds instead of minutes.
+  std::vector<std::string> passwords;
+  passwords.reserve(entries.size());
+  for (const auto& [key, stored] : entries) passwords.push_back(PasswordFor(key));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < entries.size(); i = next++) {
+      const std::string& stored = entries[i].second;
+      if (!cp::crypto::Base64Decode(stored)) {
+        out[i].problem = "stored text is not valid Base64";
+        continue;
+      }
+      out[i].text = Decrypt(*DeriveCipher(passwords[i]), stored, out[i].problem);
+    }
+  };
+  const std::size_t threads =
+      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), (entries.size() + 63) / 64);
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return out;
+}
+
+bool CPlayerPrefs::IsUndecryptable(const std::string& problem) {
+  return problem.find(UNDECRYPTABLE) != std::string::npos || problem.find(NOT_UTF16) != std::string::npos;
 }
 
 bool CPlayerPrefs::HasKey(const std::string& key) { return store() != nullptr && store()->HasKey(key); }
@@ -293,8 +375,16 @@ bool CPlayerPrefs::Save() {
     cp::log::Error("no preference store is open; nothing saved");
     return false;
   }
-  if (s->Save()) return true;
-  cp::log::Error("{}; the values stay in memory until a later save succeeds", s->lastError());
+  static std::string lastReported;
+  if (s->Save()) {
+    lastReported.clear();
+    return true;
+  }
+  // Once per reason: a read-only store fails every save the same way.
+  if (s->lastError() != lastReported) {
+    lastReported = s->lastError();
+    cp::log::Error("{}; the values stay in memory until a later save succeeds", s->lastError());
+  }
   return false;
 }
 

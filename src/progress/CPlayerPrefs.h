@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "util/GameSettings.h"
 
@@ -84,4 +86,15 @@ class CPlayerPrefs {
   // The stored text of `text` under `key` with encryption on, and back (empty `problem` on success).
   static std::string EncryptValue(const std::string& key, const std::string& text);
   static std::string DecryptValue(const std::string& key, const std::string& stored, std::string& problem);
+
+  // DecryptValue for many (key, stored text) pairs at once, the key derivations spread over the
+  // machine's cores and kept in no cache: what the prefs tool's list uses.
+  struct Decrypted {
+    std::string text;
+    std::string problem;  // empty on success
+  };
+  static std::vector<Decrypted> DecryptValues(const std::vector<std::pair<std::string, std::string>>& entries);
+  // Whether a DecryptValue problem says the text is cipher text of the right form that this key
+  // material does not open (another salt), rather than something that is not cipher text at all.
+  static bool IsUndecryptable(const std::string& problem);
 };

@@ -1,6 +1,7 @@
 // The command line, the input script and the dump, driven as the executable drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,101 @@ TEST(Runner, BadInputExitsTwo) {
       {"--headless", "--level", "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(RunMain(c), 2) << c.back();
+}
+
+// stderr of `chainpop args...` and its exit code.
+std::pair<int, std::string> RunCapturingErrors(const std::vector<std::string>& args) {
+  testing::internal::CaptureStderr();
+  const int code = RunMain(args);
+  return {code, testing::internal::GetCapturedStderr()};
+}
+
+TEST(Runner, ValuesOutOfRangeAreRefusedWithWhatIsExpected) {
+  const fs::path dir = TempDir();
+  const std::string seconds = "expected a number of seconds from 0 to 1000000";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      // nan and huge times once ran no frames (or took the picture at 0 s) and exited 0.
+      {{"--seconds", "nan"}, "--seconds: " + seconds + ", found 'nan'"},
+      {{"--seconds", "1e308"}, "--seconds: " + seconds},
+      {{"--seconds", "inf"}, "--seconds: " + seconds},
+      {{"--seconds", "-1"}, "--seconds: " + seconds},
+      {{"--screenshot", (dir / "s.png").string(), "--at", "nan"}, "--at: " + seconds},
+      {{"--screenshot", (dir / "s.png").string(), "--at", "1e308"}, "--at: " + seconds},
+      {{"--dump", (dir / "d.jsonl").string(), "--dump-at", "1e308"}, "--dump-at: '1e308' is not a time in seconds"},
+      {{"--level", "0"}, "--level: expected a level number from 1 to 200, found '0'"},
+      {{"--level", "-1"}, "--level: expected a level number from 1 to 200"},
+      {{"--level", "abc"}, "--level: expected a level number from 1 to 200"},
+      {{"--level", "201"}, "--level: expected a level number from 1 to 200"},
+      // CLI11 read -1 as 2^64 - 1 and clamped what does not fit.
+      {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615, found '-1'"},
+      {{"--seed", "99999999999999999999"}, "--seed: expected a whole number from 0 to 18446744073709551615"},
+      {{"--screenshot", "/nonexistent-folder/s.png"}, "/nonexistent-folder/s.png: cannot write the screenshot"},
+      {{"--record-audio", "/nonexistent-folder/a.wav"}, "/nonexistent-folder/a.wav: cannot write the audio recording"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--data-dir", dir.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto [code, err] = RunCapturingErrors(args);
+    EXPECT_EQ(code, 2) << c.args[1];
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args[1] << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_TRUE(RunMain({"--headless", "--seed", "18446744073709551615", "--seconds", "0", "--data-dir", dir.string()}) == 0);
+}
+
+TEST(Runner, ADumpThatCannotBeWrittenFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const auto [code, err] =
+      RunCapturingErrors({"--headless", "--seconds", "0.5", "--dump", "/dev/full", "--data-dir", TempDir().string()});
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("/dev/full: cannot write the dump file (No space left on device)"), std::string::npos) << err;
+}
+
+TEST(Runner, TheReportSaysWhenTheLevelEnded) {
+  const fs::path dir = TempDir();
+  const fs::path script = dir / "lose.json";
+  std::ofstream(script) << R"([{"t": 45, "click": "VideoBackGiveUp"}])";
+  const auto report = [&](const char* seconds) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunMain({"--headless", "--level", "1", "--seconds", seconds, "--script", script.string(), "--report",
+                       "--data-dir", dir.string()}),
+              0);
+    return nlohmann::json::parse(testing::internal::GetCapturedStdout());
+  };
+  const nlohmann::json running = report("1");
+  EXPECT_EQ(running["result"], "running");
+  EXPECT_TRUE(running["endTime"].is_null());
+  const nlohmann::json lost = report("46");
+  EXPECT_EQ(lost["result"], "lost");
+  EXPECT_DOUBLE_EQ(lost["time"].get<double>(), 46.0);
+  EXPECT_DOUBLE_EQ(lost["endTime"].get<double>(), 45.0);
+}
+
+TEST(Script, EventValuesOutsideWhatTheGameTakesAreRefused) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"([{"t": 1, "key": "F13"}])", "'key' must name a key: Escape, Back, Enter, Space, Left, Right, Up or Down"},
+      // Read as an int, 2^64 - 1 was booster -1.
+      {R"([{"t": 1, "booster": 18446744073709551615}])", "'booster' expects a booster id (0 or more), found 18446744073709551615"},
+      {R"([{"t": 1, "booster": -1}])", "'booster' expects a booster id (0 or more)"},
+      {R"([{"t": 1, "click": "Pause\u0000Button"}])", "'click' expects a button name (printable text), found \"Pause\\u0000Button\""},
+      {R"([{"t": 1, "background": 1}])", "'background' expects true or false"},
+  };
+  for (const auto& c : cases) {
+    try {
+      chainpop::ParseScript(c.text, "s.json");
+      ADD_FAILURE() << c.text;
+    } catch (const chainpop::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\0'), std::string::npos);
+    }
+  }
+  EXPECT_EQ(chainpop::ParseScript(R"([{"t": 1, "background": true}, {"t": 2, "background": false}])", "s.json").size(), 2u);
 }
 
 TEST(Script, MalformedScriptsNameTheEventAndWhatWasExpected) {

@@ -50,7 +50,11 @@ TEST(Screenshot, HeadlessRunWritesThePictureOfTheFrameAtTheTime) {
 TEST(Screenshot, UnwritablePathAndRunsThatEndFirstFail) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   const fs::path dir = TempDir();
-  EXPECT_EQ(RunMain({"--headless", "--screenshot", "/nonexistent-folder/shot.png", "--at", "0", "--data-dir", dir.string()}), 1);
+  // Found before the run, like an unwritable dump: a bad argument. So is an unwritable recording.
+  EXPECT_EQ(RunMain({"--headless", "--screenshot", "/nonexistent-folder/shot.png", "--at", "0", "--data-dir", dir.string()}), 2);
+  EXPECT_EQ(RunMain({"--headless", "--seconds", "3600", "--record-audio", "/nonexistent-folder/a.wav", "--data-dir",
+                     dir.string()}),
+            2);
   const fs::path late = dir / "late.png";
   EXPECT_EQ(RunMain({"--headless", "--seconds", "0.5", "--screenshot", late.string(), "--at", "2", "--data-dir", dir.string()}), 1);
   EXPECT_FALSE(fs::exists(late));

@@ -88,6 +88,11 @@ CLI::Validator SeedNumber() {
 std::unique_ptr<cp::Preferences> OpenPlayerStore(const RunOptions& o) {
   std::string error;
   auto store = CPlayerPrefs::OpenStore(o.dataDir, o.assetsDir, error);
+  if (store && store->readOnly()) {
+    cp::log::Warn("preferences: {} opened read-only ({}): the stored progress is played, but this run's changes are "
+                  "not kept",
+                  store->path(), store->readOnlyReason());
+  }
   if (store) return store;
   cp::log::Warn("preferences: {}; this run keeps its values in memory only", error);
   return cp::Preferences::InMemory(error);

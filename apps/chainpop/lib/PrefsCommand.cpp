@@ -1,5 +1,6 @@
 #include "chainpop/lib/PrefsCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/os/DataDir.h"
 #include "platform/prefs/Preferences.h"
 #include "progress/CPlayerPrefs.h"
+#include "util/GameSettings.h"
 #include "util/NumberText.h"
 
 namespace chainpop {
@@ -73,32 +75,53 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-int List(const cp::Preferences& store) {
-  for (const std::string& key : store.Keys()) {
-    std::string kind, form, value;
-    switch (*store.KindOf(key)) {
-      case cp::Preferences::Kind::Int:
-        kind = "int", form = "plain", value = NumberText(*store.FindInt(key));
-        break;
-      case cp::Preferences::Kind::Float:
-        kind = "float", form = "plain", value = NumberText(*store.FindFloat(key));
-        break;
-      case cp::Preferences::Kind::String: {
-        kind = "string";
-        const std::string& stored = *store.FindString(key);
-        std::string problem;
-        std::string decoded = CPlayerPrefs::DecryptValue(key, stored, problem);
-        // Anything that does not decode is shown as it is: plain doubles, the remote-data caches,
-        // or a damaged value.
-        if (problem.empty()) {
-          form = "encrypted", value = std::move(decoded);
-        } else {
-          form = "plain", value = stored;
+// Keys decoded and printed per batch: the output starts at once, and memory stays small.
+constexpr std::size_t LIST_BATCH = 4096;
+
+int List(const cp::Preferences& store, const std::string& settingsFile) {
+  const std::vector<std::string> keys = store.Keys();
+  std::size_t undecryptable = 0;
+  for (std::size_t start = 0; start < keys.size(); start += LIST_BATCH) {
+    const std::size_t end = std::min(keys.size(), start + LIST_BATCH);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (std::size_t i = start; i < end; ++i)
+      if (const std::string* stored = store.FindString(keys[i])) texts.emplace_back(keys[i], *stored);
+    const std::vector<CPlayerPrefs::Decrypted> decoded = CPlayerPrefs::DecryptValues(texts);
+    std::size_t nextText = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      const std::string& key = keys[i];
+      std::string kind, form, value;
+      switch (*store.KindOf(key)) {
+        case cp::Preferences::Kind::Int:
+          kind = "int", form = "plain", value = NumberText(*store.FindInt(key));
+          break;
+        case cp::Preferences::Kind::Float:
+          kind = "float", form = "plain", value = NumberText(*store.FindFloat(key));
+          break;
+        case cp::Preferences::Kind::String: {
+          kind = "string";
+          const CPlayerPrefs::Decrypted& d = decoded[nextText++];
+          // Anything that does not decode is shown as it is: plain doubles, the remote-data
+          // caches, a damaged value, or cipher text of other key material.
+          if (d.problem.empty()) {
+            form = "encrypted", value = d.text;
+          } else if (CPlayerPrefs::IsUndecryptable(d.problem)) {
+            form = "undecryptable", value = texts[nextText - 1].second;
+            ++undecryptable;
+          } else {
+            form = "plain", value = texts[nextText - 1].second;
+          }
+          break;
         }
-        break;
       }
+      std::printf("%s\t%s\t%s\t%s\n", Escaped(key).c_str(), kind.c_str(), form.c_str(), Escaped(value).c_str());
     }
-    std::printf("%s\t%s\t%s\t%s\n", Escaped(key).c_str(), kind.c_str(), form.c_str(), Escaped(value).c_str());
+    std::fflush(stdout);
+  }
+  if (undecryptable > 0) {
+    Fail(std::to_string(undecryptable) + " value" + (undecryptable == 1 ? " does" : "s do") +
+         " not decrypt with the key material of " + settingsFile +
+         " (written with another salt?); the game reads them as their defaults");
   }
   return DONE;
 }
@@ -110,7 +133,9 @@ int Print(const PrefsRead<T>& read, const std::string& key, std::string (*show)(
     return FAILED;
   }
   if (read.status == PrefsReadStatus::Unreadable) {
-    Fail(read.problem);
+    Fail(read.problem + (CPlayerPrefs::IsUndecryptable(read.problem)
+                             ? " (written with the key material of other settings, such as another salt?)"
+                             : ""));
     return FAILED;
   }
   std::printf("%s\n", show(read.value).c_str());
@@ -251,7 +276,7 @@ int RunPrefsCommand(int argc, char** argv) {
 
   int code = DONE;
   if (list->parsed()) {
-    code = List(*store);
+    code = List(*store, GameSettingsPath(assetsDir));
   } else if (get->parsed()) {
     code = Get(key, *type);
   } else if (set->parsed()) {

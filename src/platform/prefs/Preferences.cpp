@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 
@@ -36,7 +38,7 @@ Preferences* Preferences::instance = nullptr;
 Preferences::Preferences() = default;
 
 Preferences::~Preferences() {
-  if (db_ != nullptr && HasPendingChanges() && !Save()) {
+  if (db_ != nullptr && !readOnly() && HasPendingChanges() && !Save()) {
     log::Error("{}", lastError_);
   }
   sqlite3_finalize(upsert_);
@@ -61,22 +63,28 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& file, std::str
                                                const Options& options) {
   std::unique_ptr<Preferences> store(new Preferences());
   store->path_ = file;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-  const int rc = sqlite3_open_v2(file.c_str(), &store->db_, flags,
-                                 options.vfs.empty() ? nullptr : options.vfs.c_str());
+  const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+  int rc = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           vfs);
+  std::error_code ec;
+  if (rc == SQLITE_OK && sqlite3_db_readonly(store->db_, "main") == 1) rc = SQLITE_READONLY;
+  if (rc != SQLITE_OK && std::filesystem::exists(file, ec)) {
+    // There, but not to be written: read what it holds, opened for reading only (which is also
+    // what lets SQLite read a journal it cannot share memory for).
+    sqlite3_close_v2(store->db_);
+    store->db_ = nullptr;
+    rc = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, vfs);
+  }
   if (rc != SQLITE_OK) {
     error = store->db_ != nullptr ? store->SqliteError("cannot open the preferences")
                                   : file + ": cannot open the preferences: " + sqlite3_errstr(rc);
     return nullptr;
   }
   sqlite3_extended_result_codes(store->db_, 1);
-  if (sqlite3_db_readonly(store->db_, "main") == 1) {
-    // SQLite falls back to reading a write-protected file; every save would fail.
-    error = file + ": cannot open the preferences: the file is read-only";
-    return nullptr;
-  }
+  if (sqlite3_db_readonly(store->db_, "main") == 1) store->readOnlyReason_ = store->WhyReadOnly(nullptr);
   sqlite3_busy_timeout(store->db_, BUSY_TIMEOUT_MS);
   if (!store->Load(error)) return nullptr;
+  if (!store->readOnly()) store->CheckWritable();
   if (options.walAutoCheckpointPages != 1000) {
     sqlite3_wal_autocheckpoint(store->db_, options.walAutoCheckpointPages);
   }
@@ -90,9 +98,37 @@ std::string Preferences::SqliteError(const char* what) const {
   return path_ + ": " + what + ": " + sqlite3_errmsg(db_);
 }
 
+std::string Preferences::WhyReadOnly(const char* sqliteSays) const {
+  const std::filesystem::path file(path_);
+  std::error_code ec;
+  const std::filesystem::path shm = path_ + "-shm";
+  if (std::filesystem::exists(shm, ec) && !std::filesystem::is_regular_file(shm, ec)) {
+    return "'" + shm.string() + "' is not a file (SQLite keeps its shared memory there); remove it";
+  }
+  if (::access(path_.c_str(), W_OK) != 0) return "the file is read-only";
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::access(folder.c_str(), W_OK) != 0) return "its folder is read-only";
+  return sqliteSays != nullptr ? sqliteSays : "SQLite opened it read-only";
+}
+
+void Preferences::CheckWritable() {
+  // A write lock is what a save takes first; a file that opened but cannot be written (a broken
+  // shared-memory file, a folder where the journal cannot be made) fails here, not at the first
+  // save.
+  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  const int primary = rc & 0xFF;
+  if (rc == SQLITE_OK) {
+    Exec("ROLLBACK");
+  } else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+    readOnlyReason_ = WhyReadOnly(sqlite3_errmsg(db_));
+  }
+  // Busy (another process saving) is not read-only: the save waits its turn.
+}
+
 bool Preferences::Load(std::string& error) {
   // WAL with a full sync at every commit: a commit is on the disk when Save() returns, and a
-  // crash mid-save never touches what the last commit left.
+  // crash mid-save never touches what the last commit left. A read-only file keeps its mode.
+  if (readOnly()) return LoadValues(error);
   sqlite3_stmt* mode = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
       sqlite3_step(mode) != SQLITE_ROW) {
@@ -112,21 +148,36 @@ bool Preferences::Load(std::string& error) {
     return false;
   }
 
+  return LoadValues(error);
+}
+
+bool Preferences::LoadValues(std::string& error) {
   sqlite3_stmt* version = nullptr;
-  int schema = -1;
+  bool known = false;
+  int schema = 0;
   if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
       sqlite3_step(version) == SQLITE_ROW) {
     schema = sqlite3_column_int(version, 0);
+    known = true;
   }
   sqlite3_finalize(version);
-  if (schema < 0) {
+  if (!known) {
     error = SqliteError("cannot read the preferences");
+    return false;
+  }
+  if (schema < 0) {
+    error = path_ + ": user_version: expected 0 to " + std::to_string(SCHEMA_VERSION) + ", found " +
+            std::to_string(schema) + " (not a preferences file of this game)";
     return false;
   }
   if (schema > SCHEMA_VERSION) {
     error = path_ + ": user_version: expected at most " + std::to_string(SCHEMA_VERSION) + ", found " +
             std::to_string(schema) + " (written by a newer version of the game)";
     return false;
+  }
+  if (schema == 0 && readOnly()) {
+    // A read-only file the game never wrote: nothing stored, and nothing can be.
+    return true;
   }
   if (schema == 0) {
     const bool created =
@@ -297,6 +348,10 @@ bool Preferences::Save() {
   if (!HasPendingChanges()) {
     lastError_.clear();
     return true;
+  }
+  if (readOnly()) {
+    lastError_ = path_ + ": cannot save the preferences: opened read-only (" + readOnlyReason_ + ")";
+    return false;
   }
   bool ok = Exec("BEGIN IMMEDIATE");
   if (ok && clearAll_) ok = Exec("DELETE FROM prefs");

@@ -30,8 +30,10 @@ class Preferences {
   // The file name of the store inside the data folder.
   static constexpr const char* FILE_NAME = "prefs.sqlite3";
 
-  // Opens the database file, creating it when missing, and reads every value. On failure:
-  // nothing, and `error` names the file and what went wrong.
+  // Opens the database file, creating it when missing, and reads every value. A file that can be
+  // read but not written (a read-only file or folder, a broken shared-memory file beside it) opens
+  // read-only: its values are there, and every Save() fails with the reason. On failure: nothing,
+  // and `error` names the file and what went wrong.
   static std::unique_ptr<Preferences> Open(const std::string& file, std::string& error,
                                            const Options& options);
   static std::unique_ptr<Preferences> Open(const std::string& file, std::string& error) {
@@ -77,12 +79,19 @@ class Preferences {
   const std::string& lastError() const { return lastError_; }
   // The database file, or empty for a store in memory.
   const std::string& path() const { return path_; }
+  // Whether the file could only be opened for reading, and why (empty when it is writable).
+  bool readOnly() const { return !readOnlyReason_.empty(); }
+  const std::string& readOnlyReason() const { return readOnlyReason_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
 
   Preferences();
   bool Load(std::string& error);
+  bool LoadValues(std::string& error);
+  // Whether a write transaction can start; when not, the store becomes read-only with the reason.
+  void CheckWritable();
+  std::string WhyReadOnly(const char* sqliteSays) const;
   bool Exec(const char* sql);
   bool WriteKey(const std::string& key);
   std::string SqliteError(const char* what) const;
@@ -93,6 +102,7 @@ class Preferences {
   sqlite3_stmt* remove_ = nullptr;
   std::string path_;
   std::string memoryReason_;
+  std::string readOnlyReason_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // keys to write (or delete) at the next save
   bool clearAll_ = false;                     // the next save empties the table first
