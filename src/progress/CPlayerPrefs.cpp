@@ -237,25 +237,24 @@ PrefsRead<T> ReadNumber(const std::string& key, const char* expected) {
 
 template <typename T>
 T OrDefault(const std::string& key, const PrefsRead<T>& read, const T& defaultValue) {
-  if (read.status == PrefsReadStatus::Found) return read.value;
-  if (read.status == PrefsReadStatus::Unreadable && CPlayerPrefs::IsUndecryptable(read.problem)) {
+  if (read.status != PrefsReadStatus::Unreadable) return read.status == PrefsReadStatus::Found ? read.value : defaultValue;
+  // Once per problem and stored text: a new bad value is reported again.
+  const std::string* stored = store() != nullptr ? store()->FindString(key) : nullptr;
+  std::string seen = read.problem;
+  seen += '\0';
+  if (stored != nullptr) seen += *stored;
+  if (!state().reported.insert(std::move(seen)).second) return defaultValue;
+  if (!CPlayerPrefs::IsUndecryptable(read.problem)) {
+    cp::log::Warn("{}; the default is used", read.problem);
+  } else if (!state().reportedUndecryptable) {
     // Values that do not decrypt come in crowds (the settings' salt or derivation salt changed
-    // since they were written): one warning says so, the keys are listed in the verbose log.
-    if (!state().reportedUndecryptable) {
-      state().reportedUndecryptable = true;
-      cp::log::Warn("{}; this and every other value that does not decrypt reads as its default (was the key "
-                    "material in the settings changed since they were written?)",
-                    read.problem);
-    } else {
-      cp::log::Info("{}; the default is used", read.problem);
-    }
-  } else if (read.status == PrefsReadStatus::Unreadable) {
-    // Once per problem and stored text: a new bad value is reported again.
-    const std::string* stored = store() != nullptr ? store()->FindString(key) : nullptr;
-    std::string seen = read.problem;
-    seen += '\0';
-    if (stored != nullptr) seen += *stored;
-    if (state().reported.insert(std::move(seen)).second) cp::log::Warn("{}; the default is used", read.problem);
+    // since they were written): one warning says so, the others go to the verbose log.
+    state().reportedUndecryptable = true;
+    cp::log::Warn("{}; this and every other value that does not decrypt reads as its default (was the key material "
+                  "in the settings changed since they were written?)",
+                  read.problem);
+  } else {
+    cp::log::Info("{}; the default is used", read.problem);
   }
   return defaultValue;
 }
@@ -292,6 +291,7 @@ void CPlayerPrefs::UseSettings(const PrefsSettings& settings) {
   st.salt = settings.salt;
   st.derivationSalt = settings.derivationSalt;
   st.ciphers.clear();
+  st.reportedUndecryptable = false;
   st.configured = true;
 }
 

@@ -172,10 +172,12 @@ class ScreenshotTaker {
 
 void SetApplicationPaused(cp::Engine& engine, bool paused) {
   if (engine.scene().applicationPaused() == paused) return;
-  cp::log::Info("app: {} at {:.2f} s", paused ? "to the background" : "back in the foreground", engine.clock().Time());
   engine.scene().NotifyApplicationPause(paused);
   // The system may end a backgrounded app without a word: what the player did must be on disk.
-  CPlayerPrefs::Save();
+  const bool saved = CPlayerPrefs::Save();
+  // After the save, so that a line in the log means the values are on disk.
+  cp::log::Info("app: {} at {:.2f} s{}", paused ? "to the background" : "back in the foreground", engine.clock().Time(),
+                saved ? "; preferences saved" : "");
 }
 
 int RunGame(const RunOptions& options) {

@@ -31,6 +31,22 @@ const char* KindName(std::size_t variantIndex) {
   }
 }
 
+// `file` as an SQLite URI (file:...), with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& file) {
+  std::string uri = "file:";
+  for (const char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char HEX[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += HEX[static_cast<unsigned char>(c) >> 4];
+      uri += HEX[static_cast<unsigned char>(c) & 0x0F];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 Preferences* Preferences::instance = nullptr;
@@ -83,7 +99,26 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& file, std::str
   sqlite3_extended_result_codes(store->db_, 1);
   if (sqlite3_db_readonly(store->db_, "main") == 1) store->readOnlyReason_ = store->WhyReadOnly(nullptr);
   sqlite3_busy_timeout(store->db_, BUSY_TIMEOUT_MS);
-  if (!store->Load(error)) return nullptr;
+  if (!store->Load(error)) {
+    if (store->readOnly()) return nullptr;
+    // A writable file in a folder where SQLite cannot make its journal files fails on setting up
+    // the journal: read it as it is. Anything else (not a database at all) fails again, and the
+    // first error stands.
+    // Without its shared-memory file, and no way to make one, SQLite reads a WAL file only when
+    // told that nothing else writes it either ("immutable"): true enough for a read-only folder.
+    std::string why = store->WhyReadOnly(sqlite3_errmsg(store->db_));
+    sqlite3_close_v2(store->db_);
+    store->db_ = nullptr;
+    const int readFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
+    std::string again;
+    if (sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &store->db_, readFlags, vfs) != SQLITE_OK) {
+      return nullptr;
+    }
+    sqlite3_extended_result_codes(store->db_, 1);
+    store->readOnlyReason_ = std::move(why);
+    store->values_.clear();
+    if (!store->Load(again)) return nullptr;
+  }
   if (!store->readOnly()) store->CheckWritable();
   if (options.walAutoCheckpointPages != 1000) {
     sqlite3_wal_autocheckpoint(store->db_, options.walAutoCheckpointPages);

@@ -292,15 +292,39 @@ TEST(Preferences, ReadOnlyFolderOrFile) {
     store->SetInt("coins", 11);
     if (!store->Save()) return 2;
     store.reset();
-    // Read-only at start: the store does not open (the game then keeps its values in memory),
-    // and says which file.
-    if (Preferences::Open(file, error) || error.find(file) == std::string::npos) return 3;
-    chmod(data.c_str(), 0755);
-    error.clear();
-    if (Preferences::Open(file, error) || error.find("read-only") == std::string::npos) return 4;
+    // Read-only at start (file and folder, then the file alone): the store opens for reading,
+    // with the stored progress, and every save fails with the file and the reason.
+    for (const char* reason : {"the file is read-only", "the file is read-only"}) {
+      store = Preferences::Open(file, error);
+      if (!store || store->GetInt("coins", 0) != 11) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+      }
+      if (!store->readOnly() || store->readOnlyReason() != reason) return 4;
+      store->SetInt("coins", 12);
+      if (store->Save() || store->lastError().find(file) == std::string::npos ||
+          store->lastError().find(reason) == std::string::npos) {
+        return 5;
+      }
+      store.reset();
+      chmod(data.c_str(), 0755);
+    }
+    // Only the folder: the file cannot get its journal beside it.
     chmod(file.c_str(), 0644);
+    std::filesystem::remove(file + "-wal");
+    std::filesystem::remove(file + "-shm");
+    chmod(data.c_str(), 0555);
     store = Preferences::Open(file, error);
-    if (!store || store->GetInt("coins", 0) != 11) return 5;
+    if (!store || store->GetInt("coins", 0) != 11 || !store->readOnly()) {
+      std::fprintf(stderr, "%s\n", store ? store->readOnlyReason().c_str() : error.c_str());
+      return 6;
+    }
+    store.reset();
+    chmod(data.c_str(), 0755);
+    store = Preferences::Open(file, error);
+    if (!store || store->readOnly() || store->GetInt("coins", 0) != 11) return 7;
+    store->SetInt("coins", 12);
+    if (!store->Save()) return 8;
     return 0;
   });
   EXPECT_EQ(code, 0);
@@ -328,6 +352,18 @@ TEST(Preferences, UnusableFilesAreReportedWithTheirPath) {
   EXPECT_FALSE(Preferences::Open(newer, error));
   EXPECT_NE(error.find("user_version"), std::string::npos) << error;
 
+  // Once "cannot read the preferences: not an error".
+  const std::string negative = dir / "negative.sqlite3";
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(negative.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA user_version=-5", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  error.clear();
+  EXPECT_FALSE(Preferences::Open(negative, error));
+  EXPECT_EQ(error, negative + ": user_version: expected 0 to 1, found -5 (not a preferences file of this game)");
+
   error.clear();
   std::ofstream(dir / "file") << "x";
   EXPECT_FALSE(Preferences::OpenInFolder(dir / "file", error));
@@ -338,6 +374,30 @@ TEST(Preferences, UnusableFilesAreReportedWithTheirPath) {
   EXPECT_EQ(memory->GetInt("coins", 0), 3);
   EXPECT_FALSE(memory->Save());
   EXPECT_NE(memory->lastError().find("in memory"), std::string::npos);
+}
+
+TEST(Preferences, ASharedMemoryFileThatIsAFolderOpensReadOnlyAndSaysSo) {
+  // Saves once failed only when made ("attempt to write a readonly database"), and the prefs
+  // tool exited 0 around them.
+  TempDir dir;
+  const std::string file = dir / "p.sqlite3";
+  {
+    auto store = OpenOrFail(file);
+    store->SetInt("coins", 10);
+    ASSERT_TRUE(store->Save());
+  }
+  std::filesystem::remove(file + "-shm");
+  std::filesystem::create_directory(file + "-shm");
+  std::string error;
+  auto store = Preferences::Open(file, error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->GetInt("coins", 0), 10);
+  EXPECT_TRUE(store->readOnly());
+  EXPECT_NE(store->readOnlyReason().find("'" + file + "-shm' is not a file"), std::string::npos)
+      << store->readOnlyReason();
+  store->SetInt("coins", 11);
+  EXPECT_FALSE(store->Save());
+  EXPECT_NE(store->lastError().find("-shm' is not a file"), std::string::npos) << store->lastError();
 }
 
 TEST(Preferences, RowsOfAnUnknownFormAreIgnoredAndLeftInTheFile) {
