@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "chainpop/lib/PrefsCommand.h"
 #include "platform/crypto/Crypto.h"
@@ -166,6 +170,47 @@ TEST_F(PrefsCommand, BadArgumentsExitWithTwoAndOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << ": " << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dataDir));  // nothing was written
+}
+
+TEST_F(PrefsCommand, ValuesOfOtherKeyMaterialAreShownAsUndecryptableAndCounted) {
+  ASSERT_EQ(Run({"set", "coins", "12", "--int"}).code, 0);
+  ASSERT_EQ(Run({"set", "music_enabled", "false", "--bool"}).code, 0);
+  ASSERT_EQ(Run({"set", "ask_rate_time", "1.5", "--double"}).code, 0);
+  // The same game with another salt in its settings.
+  const std::string assets = dir / "assets";
+  std::filesystem::create_directories(assets);
+  nlohmann::json settings;
+  std::ifstream(CHAINPOP_SOURCE_DIR "/assets/settings.json") >> settings;
+  settings["prefs"]["salt"] = settings["prefs"]["salt"].get<std::int64_t>() + 1;
+  std::ofstream(assets + "/settings.json") << settings.dump();
+
+  const Result list = Run({"--assets-dir", assets, "list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_NE(list.out.find("ask_rate_time\tstring\tplain\t1.5\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("coins\tstring\tundecryptable\t" + Row("coins").second + "\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("music_enabled\tstring\tundecryptable\t"), std::string::npos) << list.out;
+  EXPECT_EQ(list.err, "chainpop prefs: 2 values do not decrypt with the key material of " + assets +
+                          "/settings.json (written with another salt?); the game reads them as their defaults\n");
+  const Result get = Run({"--assets-dir", assets, "get", "coins", "--int"});
+  EXPECT_EQ(get.code, 1);
+  EXPECT_NE(get.err.find("another salt"), std::string::npos) << get.err;
+}
+
+TEST_F(PrefsCommand, AStoreThatCannotBeWrittenIsReadAndRefusesChangesWithOneLine) {
+  ASSERT_EQ(Run({"set", "coins", "12", "--int"}).code, 0);
+  // A folder where SQLite's shared-memory file should be: reads work, writes cannot.
+  std::filesystem::remove(file + "-shm");
+  std::filesystem::create_directory(file + "-shm");
+  EXPECT_EQ(Run({"get", "coins", "--int"}).out, "12\n");
+  EXPECT_EQ(Run({"list"}).out, "coins\tstring\tencrypted\t12\n");
+  const Result set = Run({"set", "coins", "13", "--int"});
+  EXPECT_EQ(set.code, 1);
+  EXPECT_NE(set.err.find("cannot save the preferences: opened read-only ('" + file + "-shm' is not a file"),
+            std::string::npos)
+      << set.err;
+  EXPECT_EQ(std::count(set.err.begin(), set.err.end(), '\n'), 1) << set.err;
+  std::filesystem::remove(file + "-shm");
+  EXPECT_EQ(Run({"get", "coins", "--int"}).out, "12\n");
 }
 
 TEST_F(PrefsCommand, TheDataFolderMayFollowTheSubcommand) {

@@ -258,6 +258,49 @@ TEST_F(PlayerPrefs, TamperedValuesReadAsTheDefaultAndStay) {
   EXPECT_EQ(CPlayerPrefs::StringToDouble("not a number"), 0.0);
 }
 
+TEST_F(PlayerPrefs, ValuesOfAnotherSaltAreReportedOnceForTheWholeStore) {
+  for (int i = 0; i < 20; ++i) CPlayerPrefs::SetInt("num_star_level_" + std::to_string(i), 3);
+  CPlayerPrefs::SetBool("music_enabled", false);
+  PrefsSettings other = settings.prefs;
+  other.salt += 1;
+  CPlayerPrefs::UseSettings(other);
+  LogCapture log;
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(CPlayerPrefs::GetInt("num_star_level_" + std::to_string(i), 0), 0);
+  EXPECT_TRUE(CPlayerPrefs::GetBool("music_enabled", true));
+  // One warning that says what probably happened; each key once in the verbose log.
+  const std::string text = log.Text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21) << text;
+  std::size_t warnings = 0;
+  for (std::size_t at = text.find("[warning]"); at != std::string::npos; at = text.find("[warning]", at + 1)) ++warnings;
+  EXPECT_EQ(warnings, 1u) << text;
+  EXPECT_NE(text.find("was the key material in the settings changed"), std::string::npos) << text;
+  CPlayerPrefs::UseSettings(settings.prefs);
+  EXPECT_EQ(CPlayerPrefs::GetInt("num_star_level_7", 0), 3);
+}
+
+TEST_F(PlayerPrefs, ManyValuesDecryptAtOnceAsOneByOne) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < 300; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    entries.emplace_back(key, CPlayerPrefs::EncryptValue(key, "value " + std::to_string(i)));
+  }
+  entries.emplace_back("plain", "1.5");
+  entries.emplace_back("swapped", entries[0].second);  // cipher text of another key
+  entries.emplace_back("short", "abcd");
+  const std::vector<CPlayerPrefs::Decrypted> all = CPlayerPrefs::DecryptValues(entries);
+  ASSERT_EQ(all.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::string problem;
+    const std::string one = CPlayerPrefs::DecryptValue(entries[i].first, entries[i].second, problem);
+    EXPECT_EQ(all[i].text, one) << entries[i].first;
+    EXPECT_EQ(all[i].problem, problem) << entries[i].first;
+  }
+  EXPECT_EQ(all[299].text, "value 299");
+  EXPECT_TRUE(CPlayerPrefs::IsUndecryptable(all[301].problem)) << all[301].problem;
+  EXPECT_FALSE(CPlayerPrefs::IsUndecryptable(all[300].problem)) << all[300].problem;
+  EXPECT_FALSE(CPlayerPrefs::IsUndecryptable(all[302].problem)) << all[302].problem;
+}
+
 TEST_F(PlayerPrefs, AValueOfAnotherKindOrEncryptionSettingReadsAsTheDefault) {
   CPlayerPrefs::useRijndael(false);
   CPlayerPrefs::SetInt("videoclick", 3);  // a plain engine int
