@@ -1,7 +1,12 @@
+// SHA-1's block function (below, for PBKDF2) is only in OpenSSL's low-level interface, which
+// OpenSSL 3 marks deprecated but keeps.
+#define OPENSSL_SUPPRESS_DEPRECATED 1
+
 #include "platform/crypto/Crypto.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <climits>
@@ -56,14 +61,82 @@ std::string Md5Hex(std::string_view data) {
   return text;
 }
 
+namespace {
+
+constexpr std::size_t SHA1_BLOCK = 64;
+constexpr std::size_t SHA1_SIZE = 20;
+
+// The digest held in a SHA-1 state after whole blocks, big-endian.
+void StateDigest(const SHA_CTX& state, std::uint8_t* out) {
+  const SHA_LONG h[5] = {state.h0, state.h1, state.h2, state.h3, state.h4};
+  for (int i = 0; i < 5; ++i) {
+    out[4 * i] = static_cast<std::uint8_t>(h[i] >> 24);
+    out[4 * i + 1] = static_cast<std::uint8_t>(h[i] >> 16);
+    out[4 * i + 2] = static_cast<std::uint8_t>(h[i] >> 8);
+    out[4 * i + 3] = static_cast<std::uint8_t>(h[i]);
+  }
+}
+
+}  // namespace
+
+// HMAC-SHA1 with both pads hashed once, and every round after the first one SHA-1 block per pad
+// (a 20-byte message after a 64-byte pad, padded in place). OpenSSL's PKCS5_PBKDF2_HMAC sets its
+// HMAC up again for every round, which makes it about five times slower, and the preference
+// store derives one key per stored value.
 Bytes Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
                      std::size_t length) {
-  Bytes out(length);
-  if (PKCS5_PBKDF2_HMAC(password.data(), AsInt(password.size(), "PBKDF2"), salt.data(),
-                        AsInt(salt.size(), "PBKDF2"), iterations, EVP_sha1(), AsInt(length, "PBKDF2"),
-                        out.data()) != 1) {
-    Fail("PBKDF2");
+  if (iterations < 1) throw CryptoError("PBKDF2: iterations must be 1 or more");
+  std::uint8_t key[SHA1_BLOCK] = {};
+  if (password.size() > SHA1_BLOCK) {
+    SHA1(reinterpret_cast<const unsigned char*>(password.data()), password.size(), key);
+  } else {
+    std::copy(password.begin(), password.end(), key);
   }
+  std::uint8_t pad[SHA1_BLOCK];
+  SHA_CTX inner, outer;
+  for (std::size_t i = 0; i < SHA1_BLOCK; ++i) pad[i] = key[i] ^ 0x36;
+  SHA1_Init(&inner);
+  SHA1_Update(&inner, pad, SHA1_BLOCK);
+  for (std::size_t i = 0; i < SHA1_BLOCK; ++i) pad[i] = key[i] ^ 0x5c;
+  SHA1_Init(&outer);
+  SHA1_Update(&outer, pad, SHA1_BLOCK);
+
+  // One block: the 20-byte message, the end marker, and the length of pad and message in bits.
+  std::uint8_t block[SHA1_BLOCK] = {};
+  block[SHA1_SIZE] = 0x80;
+  constexpr std::uint32_t BITS = (SHA1_BLOCK + SHA1_SIZE) * 8;
+  block[SHA1_BLOCK - 2] = static_cast<std::uint8_t>(BITS >> 8);
+  block[SHA1_BLOCK - 1] = static_cast<std::uint8_t>(BITS & 0xFF);
+
+  Bytes out(length);
+  for (std::uint32_t index = 1, done = 0; done < length; ++index) {
+    const std::uint8_t counter[4] = {static_cast<std::uint8_t>(index >> 24), static_cast<std::uint8_t>(index >> 16),
+                                     static_cast<std::uint8_t>(index >> 8), static_cast<std::uint8_t>(index)};
+    std::uint8_t u[SHA1_SIZE], sum[SHA1_SIZE];
+    SHA_CTX ctx = inner;
+    SHA1_Update(&ctx, salt.data(), salt.size());
+    SHA1_Update(&ctx, counter, sizeof counter);
+    SHA1_Final(u, &ctx);
+    ctx = outer;
+    SHA1_Update(&ctx, u, SHA1_SIZE);
+    SHA1_Final(u, &ctx);
+    std::copy(u, u + SHA1_SIZE, sum);
+    for (int round = 1; round < iterations; ++round) {
+      std::copy(u, u + SHA1_SIZE, block);
+      ctx = inner;
+      SHA1_Transform(&ctx, block);
+      StateDigest(ctx, block);
+      ctx = outer;
+      SHA1_Transform(&ctx, block);
+      StateDigest(ctx, u);
+      for (std::size_t k = 0; k < SHA1_SIZE; ++k) sum[k] ^= u[k];
+    }
+    const std::size_t take = std::min(SHA1_SIZE, length - done);
+    std::copy(sum, sum + take, out.begin() + static_cast<std::ptrdiff_t>(done));
+    done += take;
+  }
+  OPENSSL_cleanse(key, sizeof key);
+  OPENSSL_cleanse(pad, sizeof pad);
   return out;
 }
 
