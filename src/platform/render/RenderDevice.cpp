@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -16,9 +17,14 @@ namespace {
 constexpr std::uint64_t EVICT_AFTER_FRAMES = 180;
 
 SDL_BlendMode ToSdl(Blend b) { return b == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+std::uint64_t NewEpoch() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1);
+}
 }  // namespace
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer), epoch_(NewEpoch()) {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -101,9 +107,17 @@ bool AllOpaque(const Image& image) {
 }  // namespace
 
 RenderDevice::CachedTexture& RenderDevice::EntryFor(const Image& image) {
+  Image::DeviceSlot& slot = image.deviceSlot();
+  if (slot.epoch == epoch_) {
+    auto* entry = static_cast<CachedTexture*>(slot.entry);
+    entry->lastUsed = frame_;
+    return *entry;
+  }
   auto [it, added] = textures_.try_emplace(image.id());
   if (added) it->second.opaque = AllOpaque(image);
   it->second.lastUsed = frame_;
+  // Entries stay where they are until they are dropped (the map keeps its nodes).
+  slot = {epoch_, &it->second};
   return it->second;
 }
 
@@ -155,6 +169,14 @@ bool FullAlpha(const DrawVertex* v, int count) {
 }
 
 
+// Whether `v` is a whole number (within rounding) that fits an int, and which.
+bool Whole(float v, int& out) {
+  if (!(std::fabs(v) < 1e8f)) return false;
+  const float r = v >= 0.0f ? v + 0.5f : v - 0.5f;
+  out = static_cast<int>(r);
+  return std::fabs(v - static_cast<float>(out)) < 1e-3f;
+}
+
 // Whether the quad (four corners as DrawList makes them) is an untinted picture region copied
 // upright and unscaled onto whole pixels, and which.
 bool PlainQuad(const DrawVertex* p, const Image& image, SDL_Rect& src, SDL_Rect& dst) {
@@ -163,14 +185,10 @@ bool PlainQuad(const DrawVertex* p, const Image& image, SDL_Rect& src, SDL_Rect&
   if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x || p[0].v != p[1].v ||
       p[1].u != p[2].u || p[2].v != p[3].v || p[3].u != p[0].u)
     return false;
-  const auto whole = [](float v, int& out) {
-    out = static_cast<int>(std::lround(v));
-    return std::fabs(v - static_cast<float>(out)) < 1e-3f;
-  };
   const float iw = static_cast<float>(image.width()), ih = static_cast<float>(image.height());
   int x0, y0, x1, y1, u0, v0, u1, v1;
-  if (!whole(p[0].x, x0) || !whole(p[0].y, y0) || !whole(p[2].x, x1) || !whole(p[2].y, y1) ||
-      !whole(p[0].u * iw, u0) || !whole(p[0].v * ih, v0) || !whole(p[2].u * iw, u1) || !whole(p[2].v * ih, v1))
+  if (!Whole(p[0].x, x0) || !Whole(p[0].y, y0) || !Whole(p[2].x, x1) || !Whole(p[2].y, y1) ||
+      !Whole(p[0].u * iw, u0) || !Whole(p[0].v * ih, v0) || !Whole(p[2].u * iw, u1) || !Whole(p[2].v * ih, v1))
     return false;
   if (x1 <= x0 || y1 <= y0 || x1 - x0 != u1 - u0 || y1 - y0 != v1 - v0) return false;
   src = {u0, v0, u1 - u0, v1 - v0};
@@ -308,6 +326,7 @@ void RenderDevice::Evict() {
     if (frame_ - it->second.lastUsed > EVICT_AFTER_FRAMES) {
       Release(it->second);
       it = textures_.erase(it);
+      epoch_ = NewEpoch();
     } else {
       ++it;
     }

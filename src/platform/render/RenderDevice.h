@@ -68,6 +68,9 @@ class RenderDevice {
   // the target from memory).
   SDL_Surface* target_ = nullptr;
   std::unordered_map<std::uint64_t, CachedTexture> textures_;
+  // Changes, to a value no device has had, whenever entries are dropped: images' slots that point
+  // at this device's entries are then no longer trusted.
+  std::uint64_t epoch_;
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
   bool software_ = false;
