@@ -1,7 +1,8 @@
 #pragma once
 // A drawing back end over an SDL renderer: uploads images as textures (cached by image id, freed
 // when unused for a while) and draws a DrawList in batches. RenderDevice::ForWindow draws into a
-// window; OffscreenDevice draws with SDL's software renderer into memory and writes PNG files.
+// window; OffscreenDevice draws with SDL's software renderer into memory (copying untinted
+// pictures at their own size straight onto its surface) and writes PNG files.
 #include <cstdint>
 #include <memory>
 #include <string>
