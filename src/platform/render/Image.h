@@ -26,6 +26,14 @@ class Image {
   std::uint32_t& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
   std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
+  // Where a render device keeps what it made of this image, so that it finds it again without a
+  // search; a device trusts it only while `epoch` is its own (see RenderDevice).
+  struct DeviceSlot {
+    std::uint64_t epoch = 0;
+    void* entry = nullptr;
+  };
+  DeviceSlot& deviceSlot() const { return slot_; }
+
   static std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     const std::uint8_t bytes[4] = {r, g, b, a};
     std::uint32_t v;
@@ -43,6 +51,7 @@ class Image {
   std::string name_;
   std::uint64_t id_;
   std::vector<std::uint32_t> pixels_;
+  mutable DeviceSlot slot_;
 };
 
 struct IntRect {

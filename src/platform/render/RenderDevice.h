@@ -1,7 +1,8 @@
 #pragma once
 // A drawing back end over an SDL renderer: uploads images as textures (cached by image id, freed
 // when unused for a while) and draws a DrawList in batches. RenderDevice::ForWindow draws into a
-// window; OffscreenDevice draws with SDL's software renderer into memory and writes PNG files.
+// window; OffscreenDevice draws with SDL's software renderer into memory (copying untinted
+// pictures at their own size straight onto its surface) and writes PNG files.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,16 +44,34 @@ class RenderDevice {
 
  protected:
   explicit RenderDevice(SDL_Renderer* renderer);
+  // What the device keeps of an image, each part made when first needed.
   struct CachedTexture {
-    SDL_Texture* texture;
-    std::uint64_t lastUsed;
-    bool opaque;  // every pixel's alpha is 255
+    SDL_Texture* texture = nullptr;  // for drawing through the renderer
+    SDL_Surface* copy = nullptr;     // run-length coded, for copying straight onto the target
+    std::uint64_t lastUsed = 0;
+    bool opaque = false;  // every pixel's alpha is 255
   };
+  CachedTexture& EntryFor(const Image& image);
   CachedTexture* TextureFor(const Image& image);
+  SDL_Surface* CopyFor(const Image& image);
   void Evict();
+  void Release(CachedTexture& entry);
+  // The batch's quads one by one: untinted pictures copied upright and unscaled onto whole pixels
+  // go straight onto the target, the others through the renderer, in their order.
+  void SubmitDirect(const DrawList& list, const DrawList::Batch& batch);
+  void Draw(const DrawList& list, const DrawList::Batch& batch, std::size_t firstIndex, std::size_t indexCount);
 
   SDL_Renderer* renderer_;
+  // The surface the software renderer draws on, when the device owns it (offscreen): pictures are
+  // then copied onto it with SDL's run-length coded blits, which copy a picture's opaque runs
+  // whole and skip its clear ones instead of blending every pixel, and it is cleared with ordinary
+  // stores (SDL clears with stores that bypass the cache, so every picture drawn next would read
+  // the target from memory).
+  SDL_Surface* target_ = nullptr;
   std::unordered_map<std::uint64_t, CachedTexture> textures_;
+  // Changes, to a value no device has had, whenever entries are dropped: images' slots that point
+  // at this device's entries are then no longer trusted.
+  std::uint64_t epoch_;
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
   bool software_ = false;
@@ -73,7 +92,9 @@ class OffscreenDevice : public RenderDevice {
   std::uint32_t PixelAt(int x, int y) const;
 
  private:
-  OffscreenDevice(SDL_Surface* surface, SDL_Renderer* renderer) : RenderDevice(renderer), surface_(surface) {}
+  OffscreenDevice(SDL_Surface* surface, SDL_Renderer* renderer) : RenderDevice(renderer), surface_(surface) {
+    target_ = surface;
+  }
   SDL_Surface* surface_;
 };
 

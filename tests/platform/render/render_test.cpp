@@ -178,6 +178,35 @@ TEST_F(RenderTest, RolledBallShowsItsMarksWhereThePolesFaceTheCamera) {
   EXPECT_EQ(At(0.4f, 0.3f), 0x000000FFu);           // and nowhere else
 }
 
+// Offscreen, untinted upright pictures at their own size are copied straight onto the target and
+// everything else goes through SDL's renderer: the two must keep the list's order and its clips.
+TEST_F(RenderTest, StraightCopiesKeepTheOrderAndTheClipOfTheList) {
+  const auto blue = Solid(40, 40, 0x0000FFFF);
+  const auto white = Solid(40, 40, 0xFFFFFFFF);
+  const auto halfWhite = Solid(20, 20, 0xFFFFFF80);
+  cp::DrawList list;
+  list.Fill(0, 0, W, H, Color::Hex(0xFF0000FF));                         // renderer
+  list.SetClip(cp::IntRect{0, 0, 30, H});
+  list.Rect(blue.get(), 10, 10, 40, 40, {0, 0, 40, 40}, Color::White());  // straight, clipped at x 30
+  list.SetClip(std::nullopt);
+  const cp::Vec2 diamond[4] = {{30, 60}, {50, 80}, {30, 100}, {10, 80}};
+  list.Quad(white.get(), diamond, {0, 0, 40, 40}, Color::Hex(0x00FF00FF));  // renderer, tinted green
+  list.Rect(blue.get(), 100, 100, 40, 40, {0, 0, 40, 40}, Color::White());  // the same picture, straight
+  list.Rect(halfWhite.get(), 25, 70, 20, 20, {0, 0, 20, 20}, Color::White());  // straight, blended over it
+  device->Clear(Color::Black());
+  device->Submit(list);
+
+  EXPECT_EQ(device->PixelAt(15, 15), 0x0000FFFFu);
+  EXPECT_EQ(device->PixelAt(35, 15), 0xFF0000FFu);  // outside the clip
+  EXPECT_EQ(device->PixelAt(110, 110), 0x0000FFFFu);
+  EXPECT_EQ(device->PixelAt(20, 80), 0x00FF00FFu);   // the tinted diamond
+  const std::uint32_t mixed = device->PixelAt(30, 80);  // half white over it
+  EXPECT_NEAR(R(mixed), 128, 3);
+  EXPECT_NEAR(G(mixed), 255, 1);
+  EXPECT_NEAR(B(mixed), 128, 3);
+  EXPECT_EQ(device->PixelAt(150, 150), 0xFF0000FFu);
+}
+
 TEST_F(RenderTest, FramesBatchQuadsOfOnePictureIntoOneCall) {
   const auto img = Solid(8, 8, 0xFFFFFFFF);
   for (int i = 0; i < 20; ++i) {
