@@ -2,6 +2,7 @@
 
 #include "content/HomeScene.h"
 #include "content/LevelScene.h"
+#include "content/MapScene.h"
 #include "content/PersistentObject.h"
 #include "content/Showcase.h"
 #include "content/art/Art.h"
@@ -28,6 +29,7 @@ void RegisterScenes(cp::Scene& scene, const ContentOptions& options) {
   RegisterShowcase(scene, options);
   RegisterLevelScene(scene, options);
   RegisterHomeScene(scene, options);
+  RegisterMapScene(scene, options);
 }
 
 int StartScene(const ContentOptions& options) {

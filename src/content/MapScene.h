@@ -1,0 +1,18 @@
+#pragma once
+// The level map (index 1): a long scroll of lands that a trail of level buttons climbs, one
+// button per level, with a header (back to the home scene, the stars won, the shop) and a footer
+// that plays the frontier level.
+#include "content/Content.h"
+#include "platform/core/Math.h"
+
+namespace content {
+
+// The map's layout in virtual pixels: where level `level`'s button sits on the scrolled content
+// (x from the left, y from the map's start at the bottom).
+cp::Vec2 MapButtonPosition(int level);
+// The height of the scrolled content.
+float MapContentHeight();
+
+void RegisterMapScene(cp::Scene& scene, const ContentOptions& options);
+
+}  // namespace content
