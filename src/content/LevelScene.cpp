@@ -9,6 +9,7 @@
 #include "content/ChainTemplates.h"
 #include "content/ItemTemplates.h"
 #include "content/LevelInterface.h"
+#include "content/MapScene.h"
 #include "content/levels/LevelFile.h"
 #include "content/ScreenFitting.h"
 #include "level/MainController.h"
@@ -23,7 +24,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/LevelController.h"
+#include "progress/BackgroundChanger.h"
 #include "progress/GetCanonData.h"
+#include "progress/ProgressDump.h"
+#include "shell/Toast.h"
+#include "util/CUtils.h"
+#include "util/Timer.h"
 #include "shell/Sound.h"
 #include "shell/fitting/TallScreen.h"
 #include "shooter/BallShooter.h"
@@ -64,7 +70,16 @@ class LevelError : public cp::Behaviour {
     text.align = cp::ui::Text::Align::Left;
     text.valign = cp::ui::Text::VAlign::Top;
     text.outline = 2.0f;
+    // Reached from the map: the player hears why in a toast and goes back to choose again.
+    if (scene().HasScene(MAP_SCENE)) {
+      BuildDialogLayer(scene());
+      if (Toast::instance) Toast::instance->ShowMessage(toast, TOAST_TIME);
+      Timer::Schedule(*this, TOAST_TIME, [this] { CUtils::LoadScene(scene(), MAP_SCENE, true); });
+    }
   }
+  // The short form of the message for the toast.
+  std::string toast;
+  static constexpr double TOAST_TIME = 3.0;
 };
 
 // The footer follows the designed area; on tall screens it stands off the bottom edge.
@@ -81,15 +96,38 @@ void FitFooter(cp::Scene& s) {
   bar->Add<footerinmain>();
 }
 
+// The cannon's picture follows its look number (GetCanonData settles it in the first frames).
+class CannonLook : public cp::Behaviour {
+ public:
+  cp::SpriteRenderer* renderer = nullptr;
+  void LateUpdate() override {
+    if (!renderer || shown_ == GetCanonData::i) return;
+    shown_ = GetCanonData::i;
+    renderer->sprite = art::Cannon(shown_);
+  }
+
+ private:
+  int shown_ = 0;
+};
+
+// The level thresholds of the cannon's looks: look 1 up to level 10, look 2 up to 30 ... look 6
+// from level 151 (the last threshold is never compared).
+const std::vector<int> LEVEL_CANNON = {10, 30, 60, 100, 150, 200};
+// The background by level ranges, for levels whose file names no backdrop of its own.
+const std::vector<int> BACKGROUND_LEVELS = {1, 21, 61, 121};
+
 void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   AddScreenFitting(s, options);
 
   // The level chosen on the command line stands for the map's level button; replays and the
   // next level read the current level back.
   const int number = cp::Preferences::instance ? LevelController::GetCurrentLevel() : LevelNumber(options);
+  RegisterLevelProgressDump(s, &camera);
   LevelLoad load = LoadLevel(options.levelsDir, number);
   if (!load.ok()) {
-    s.CreateObject("LevelError").Add<LevelError>(load.Message());
+    auto& error = s.CreateObject("LevelError").Add<LevelError>(load.Message());
+    error.toast = "Level " + std::to_string(number) + " cannot be played: " +
+                  (load.faults.empty() ? std::string("its file is faulty") : load.faults.front());
     return;
   }
   LevelFile& level = *load.level;
@@ -100,8 +138,18 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   registry.applyMaterial = [](cp::Object& target, const std::string& material) { ApplyBallMaterial(target, material); };
   registry.applyPicture = [](cp::Object& target, const std::string& picture) { ApplyPicture(target, picture); };
 
+  s.Build("GetCanonData", [](cp::Object& o) { o.Add<GetCanonData>().levelCannon = LEVEL_CANNON; });
+  cp::Object& background = s.CreateObject("Background");
+  background.SetPosition({0.0f, 0.0f, 25.0f});
+  auto& backgroundPicture = background.Add<cp::SpriteRenderer>(art::Backdrop(0));
+  backgroundPicture.size = cp::Vec2(9.0f, 16.0f);
+  auto& changer = background.Add<BackgroundChanger>();
+  changer.image = &backgroundPicture;
+  for (int k = 0; k < art::BACKDROPS; ++k) changer.sprites.push_back(art::Backdrop(k));
+  changer.levelIndexes = BACKGROUND_LEVELS;
+
   cp::Object& cannon = BallShooter::BuildCannon(s, DEFAULT_CANNON, art::CannonSkeleton());
-  cannon.Add<cp::SpriteRenderer>(art::Cannon(GetCanonData::i));
+  cannon.Add<CannonLook>().renderer = &cannon.Add<cp::SpriteRenderer>(art::Cannon(GetCanonData::i));
   s.CreateObject("Bound").Add<Bound>();
 
   s.CreateObject("ScoreNumber").Add<ScoreNumber>();

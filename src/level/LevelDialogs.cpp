@@ -14,6 +14,8 @@
 #include "progress/LevelController.h"
 #include "shell/ShellAudio.h"
 #include "shell/Toast.h"
+#include "util/CUtils.h"
+#include "util/CommonConst.h"
 
 // ------------------------------------------------------------------ completion
 
@@ -66,8 +68,14 @@ void CompleteDialog::OnReplayClick() {
 void CompleteDialog::OnContinueClick() {
   shell_audio::PlayClick();
   const int level = MainController::instance ? MainController::instance->level : LevelController::GetCurrentLevel();
+  GameState::pauseGame = false;
+  // After the last level there is no next one: back to the map.
+  if (level >= CommonConst::TOTAL_LEVELS) {
+    CUtils::LoadScene(scene(), MAP_SCENE_INDEX, true);
+    return;
+  }
   LevelController::SetCurrentLevel(level + 1);
-  ReloadScene(scene());
+  CUtils::LoadScene(scene(), scene().sceneIndex(), true);
 }
 
 // ------------------------------------------------------------------ continue offer

@@ -34,8 +34,9 @@ class CompleteDialog : public Dialog {
 
   void Start() override;
   void OnReplayClick();
-  // The next level (the map takes this over once it exists).
+  // The next level (the map after the last one).
   void OnContinueClick();
+  static constexpr int MAP_SCENE_INDEX = 1;
 
   // The score shown so far by the count-up (tests).
   int shownScore() const { return shown_; }

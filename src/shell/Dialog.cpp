@@ -152,7 +152,7 @@ void PauseDialog::Start() {
     GameState::pauseGame = false;
     ApplyToggles();
     cp::Scene& s = scene();
-    s.LoadScene(s.HasScene(MAP_SCENE) ? MAP_SCENE : s.sceneIndex());
+    CUtils::LoadScene(s, s.HasScene(MAP_SCENE) ? MAP_SCENE : s.sceneIndex(), true);
   };
   onNoClick = [this] {
     GameState::pauseGame = false;

@@ -26,7 +26,7 @@ cp::Vec2 ReadPoint(const json& v, const std::string& where, const char* field) {
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
-const char* const HOOK_EVENTS[] = {"hold", "booster", "click", "background"};
+const char* const HOOK_EVENTS[] = {"hold", "booster", "click", "background", "scroll"};
 
 // The names a 'key' event takes (Back is Escape: the phone's back key).
 const char* const KEY_NAMES = "Escape, Back, Enter, Space, Left, Right, Up or Down";
@@ -79,18 +79,22 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
                                                std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_string() || v.is_null(); })
                         : k == "booster" ? IsBoosterId(*it)
                         : k == "background" ? it->is_boolean()
+                        : k == "scroll"  ? it->is_number()
                                          : it->is_string();
         if (!ok)
           throw ScriptError(where + ": '" + k + "' expects " +
-                            (k == "hold" ? "[current, next] ball type names" : k == "booster" ? "a booster id"
-                             : k == "background" ? "true or false" : "a button name") +
+                            (k == "hold"         ? "[current, next] ball type names"
+                             : k == "booster"    ? "a booster id"
+                             : k == "background" ? "true or false"
+                             : k == "scroll"     ? "a distance in virtual pixels"
+                                                 : "a button name") +
                             ", found " + JsonExcerpt(*it));
         ev.kind = ScriptEvent::Kind::Hook;
         ev.hook = k;
         ev.valueJson = it->dump();
       } else {
         throw ScriptError(where + ": unknown event '" + PrintableText(k, 40) +
-                          "' (expected down, move, up, tap, key, hold, booster, click or background)");
+                          "' (expected down, move, up, tap, key, hold, booster, click, background or scroll)");
       }
     }
     if (actions != 1) throw ScriptError(where + ": expected exactly one event besides 't'");

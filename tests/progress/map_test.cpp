@@ -1,0 +1,200 @@
+// The level map on the real engine: what each button shows for the stored progress, the scroll to
+// the frontier, the rate prompt, the buttons' roads into the level scene and back, and stored
+// values out of range.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "MapGame.h"
+#include "content/MapScene.h"
+#include "enemies/RubyIncrease.h"
+#include "level/MainController.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/Toast.h"
+#include "util/CommonConst.h"
+#include "util/components/CButton.h"
+
+namespace {
+
+using maptest::MapGame;
+
+constexpr int LEVELS = CommonConst::TOTAL_LEVELS;
+
+float HalfView(MapGame& g) { return g.scene().mainCamera()->halfHeight() * 100.0f; }
+float MaxScroll(MapGame& g) { return g.map().content->size().y - 2.0f * HalfView(g); }
+
+TEST(Map, AFreshInstallShowsLevelOneOpenWithTheEffectAndEveryOtherLevelLocked) {
+  MapGame g;
+  ASSERT_EQ(g.map().levelButtons->children().size(), static_cast<std::size_t>(LEVELS));
+  for (int level = 1; level <= LEVELS; ++level) {
+    LevelButton& b = g.button(level);
+    EXPECT_EQ(b.level, level);
+    EXPECT_EQ(g.active(level), level == 1) << level;
+    EXPECT_EQ(b.object().Get<CButton>()->IsActive(), level == 1) << level;
+    EXPECT_EQ(b.shownStars(), 0) << level;
+    EXPECT_EQ(b.effect() != nullptr, level == 1) << level;
+  }
+  EXPECT_FLOAT_EQ(g.map().scrollY(), 0.0f);
+  EXPECT_TRUE(g.open().empty());
+  // A locked level cannot be clicked.
+  EXPECT_FALSE(g.Click("MapLevel2"));
+  EXPECT_EQ(g.scene().sceneIndex(), content::MAP_SCENE);
+}
+
+TEST(Map, LevelsBelowTheFrontierShowTheirStoredStars) {
+  // Stored count -> stars shown (no stored count shows one; anything but 1..3 shows none).
+  const std::pair<int, int> cases[] = {{-1, 1}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 0}};
+  MapGame g([&] {
+    LevelController::SetUnlockLevel(8);
+    for (int k = 0; k < 6; ++k)
+      if (cases[k].first >= 0) CPlayerPrefs::SetInt("num_star_level_" + std::to_string(k + 1), cases[k].first);
+  });
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(g.button(k + 1).shownStars(), cases[k].second) << "stored " << cases[k].first;
+  EXPECT_TRUE(g.active(7));
+  EXPECT_EQ(g.button(7).shownStars(), 1);
+  EXPECT_NE(g.button(8).effect(), nullptr);
+  EXPECT_EQ(g.button(8).shownStars(), 0);
+  EXPECT_FALSE(g.active(9));
+}
+
+TEST(Map, TheFrontierSitsAtSixtyPercentOfHalfTheViewWithinTheMapsEnds) {
+  for (int frontier : {1, 2, 50, 150, 200}) {
+    MapGame g([frontier] { LevelController::SetUnlockLevel(frontier); });
+    const float H = HalfView(g);
+    const float y = g.button(frontier).object().Get<cp::ui::RectTransform>()->anchoredPosition.y;
+    const float expected = std::clamp(y - 0.6f * H, 0.0f, MaxScroll(g));
+    EXPECT_NEAR(g.map().scrollY(), expected, 0.01f) << frontier;
+  }
+  // Dragging the map scrolls it, within its ends.
+  MapGame g([] { LevelController::SetUnlockLevel(50); });
+  const float before = g.map().scrollY();
+  g.map().Scroll(500.0f);
+  EXPECT_NEAR(g.map().scrollY(), before + 500.0f, 0.01f);
+  g.map().Scroll(-1e6f);
+  EXPECT_FLOAT_EQ(g.map().scrollY(), 0.0f);
+  g.map().Scroll(1e6f);
+  EXPECT_NEAR(g.map().scrollY(), MaxScroll(g), 0.01f);
+}
+
+TEST(Map, AfterTheLastLevelEveryButtonHasStarsNoneTheEffectAndTheMapShowsTheEnd) {
+  MapGame g([] {
+    for (int level = 1; level <= LEVELS; ++level) CPlayerPrefs::SetInt("num_star_level_" + std::to_string(level), 1 + level % 3);
+    LevelController::SetUnlockLevel(LEVELS + 1);
+  });
+  for (int level = 1; level <= LEVELS; ++level) {
+    EXPECT_EQ(g.button(level).shownStars(), 1 + level % 3) << level;
+    EXPECT_EQ(g.button(level).effect(), nullptr) << level;
+    EXPECT_TRUE(g.active(level)) << level;
+  }
+  EXPECT_NEAR(g.map().scrollY(), MaxScroll(g), 0.01f);
+}
+
+TEST(Map, AStoredFrontierOutOfRangeIsShownInRangeAndKept) {
+  struct Case {
+    int stored;
+    int shownFrontier;  // 201: every level won
+  } cases[] = {{0, 1}, {-7, 1}, {5000, LEVELS + 1}};
+  for (const Case& c : cases) {
+    MapGame g([&] {
+      LevelController::SetUnlockLevel(c.stored);
+      LevelController::SetCurrentLevel(c.stored);
+    });
+    EXPECT_EQ(g.map().unlockLevel, c.shownFrontier) << c.stored;
+    EXPECT_EQ(g.active(1), true);
+    if (c.shownFrontier <= LEVELS) {
+      EXPECT_NE(g.button(c.shownFrontier).effect(), nullptr) << c.stored;
+    }
+    EXPECT_EQ(LevelController::GetStoredUnlockLevel(), c.stored);
+    EXPECT_EQ(LevelController::GetCurrentLevel(), std::clamp(c.stored, 1, LEVELS));
+    EXPECT_EQ(LevelController::GetStoredCurrentLevel(), c.stored);
+  }
+}
+
+TEST(Map, TheRatePromptRule) {
+  const double now = 1.8e9;
+  struct Case {
+    int frontier;
+    bool rated;
+    double refusedAgo;  // < 0: never refused
+    bool asks;
+  } cases[] = {
+      {6, false, -1, true},     {10, false, -1, true},   {15, false, -1, true},   {200, false, -1, true},
+      {5, false, -1, false},    {7, false, -1, false},   {8, false, -1, false},   {9, false, -1, false},
+      {11, false, -1, false},   {16, false, -1, false},  {1, false, -1, false},
+      {10, false, 1799, false}, {10, false, 1800, false}, {10, false, 1801, true},
+      {10, true, -1, false},    {6, true, 1e6, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MapController::ShouldAskRate(c.frontier, c.rated, now, c.refusedAgo < 0 ? 0.0 : now - c.refusedAgo), c.asks)
+        << c.frontier << " rated " << c.rated << " refused " << c.refusedAgo << " s ago";
+}
+
+TEST(Map, TheRateDialogShowsOnEnteringAtTheFrontierTenUntilRefusedOrRated) {
+  {
+    MapGame g([] { LevelController::SetUnlockLevel(10); });
+    EXPECT_EQ(g.open(), std::vector<std::string>{"Rate"});
+    g.RunFor(0.5);
+    ASSERT_TRUE(g.Click("RateNo"));
+    g.RunFor(0.5);
+    EXPECT_TRUE(g.open().empty());
+    EXPECT_GT(Quillon::Utils::GetAskRateTime(), 0.0);
+    // Entering the map again within the half hour: no prompt.
+    g.scene().LoadSceneNow(content::MAP_SCENE);
+    g.engine.Step();
+    EXPECT_TRUE(g.open().empty());
+  }
+  MapGame rated([] {
+    LevelController::SetUnlockLevel(15);
+    CPlayerPrefs::SetBool("rate_game", true);
+  });
+  EXPECT_TRUE(rated.open().empty());
+  MapGame other([] { LevelController::SetUnlockLevel(11); });
+  EXPECT_TRUE(other.open().empty());
+}
+
+TEST(Map, ALevelButtonPlaysItsLevelThroughTheFaderAndSetsTheRubySwitch) {
+  struct Case {
+    int frontier;
+    int click;
+    bool ruby;
+  } cases[] = {{1, 1, true}, {3, 1, false}};
+  for (const Case& c : cases) {
+    MapGame g([&] { LevelController::SetUnlockLevel(c.frontier); }, {1});
+    EXPECT_FALSE(RubyIncrease::flag);  // cleared by the frontier button
+    ASSERT_TRUE(g.Click("MapLevel" + std::to_string(c.click)));
+    EXPECT_EQ(LevelController::GetCurrentLevel(), c.click);
+    EXPECT_EQ(RubyIncrease::flag, c.ruby);
+    EXPECT_EQ(g.scene().sceneIndex(), content::MAP_SCENE);  // fading out first
+    g.RunFor(0.6);
+    EXPECT_EQ(g.scene().sceneIndex(), content::LEVEL_SCENE);
+    ASSERT_NE(MainController::instance, nullptr);
+    EXPECT_EQ(MainController::instance->level, c.click);
+  }
+}
+
+TEST(Map, AMissingLevelFileIsToldInAToastAndLeadsBackToTheMap) {
+  MapGame g([] { LevelController::SetUnlockLevel(4); }, {1});
+  ASSERT_TRUE(g.Click("MapLevel4"));
+  g.RunFor(0.6);
+  ASSERT_EQ(g.scene().sceneIndex(), content::LEVEL_SCENE);
+  ASSERT_NE(Toast::instance, nullptr);
+  EXPECT_NE(Toast::instance->shownMessage().find("Level_4.json"), std::string::npos) << Toast::instance->shownMessage();
+  g.RunFor(4.0);
+  EXPECT_EQ(g.scene().sceneIndex(), content::MAP_SCENE);
+  EXPECT_EQ(LevelController::GetUnlockLevel(), 4);
+}
+
+TEST(Map, TheShopButtonOpensThePlaceholderOkDialog) {
+  MapGame g;
+  ASSERT_TRUE(g.Click("MapShop"));
+  EXPECT_EQ(g.open(), std::vector<std::string>{"Ok"});
+  g.RunFor(0.5);
+  ASSERT_TRUE(g.Click("OkOk"));
+  g.RunFor(0.5);
+  EXPECT_TRUE(g.open().empty());
+}
+
+}  // namespace
