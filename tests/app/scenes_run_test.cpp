@@ -26,7 +26,7 @@ std::vector<nlohmann::json> ReadLines(const fs::path& file) {
   return out;
 }
 
-TEST(HomeRun, PlayFadesIntoTheLevelAndQuitEndsTheNextRunWithThePreferencesOnDisk) {
+TEST(HomeRun, PlayFadesIntoTheMapAndQuitEndsTheNextRunWithThePreferencesOnDisk) {
   const fs::path dir = apptest::TempDir("chainpop-home-");
   fs::remove(dir / cp::Preferences::FILE_NAME);
   const fs::path script = dir / "s.json";
@@ -40,9 +40,9 @@ TEST(HomeRun, PlayFadesIntoTheLevelAndQuitEndsTheNextRunWithThePreferencesOnDisk
   EXPECT_EQ(lines[0]["scene"], 0);
   EXPECT_EQ(lines[0]["sceneName"], "Home");
   EXPECT_EQ(lines[0]["fader"], (nlohmann::json{{"visible", false}, {"blocking", false}}));
-  EXPECT_EQ(lines[1]["fader"]["blocking"], true);  // fading out towards the level
-  EXPECT_EQ(lines[2]["sceneName"], "Level");
-  EXPECT_EQ(lines[2]["enterCounts"]["Level"], 1);
+  EXPECT_EQ(lines[1]["fader"]["blocking"], true);  // fading out towards the map
+  EXPECT_EQ(lines[2]["sceneName"], "Map");
+  EXPECT_EQ(lines[2]["enterCounts"]["Map"], 1);
 
   // The next start is on home again; the back key asks, Quit ends the run at once.
   std::ofstream(script) << R"([{"t": 0.3, "key": "Escape"}, {"t": 0.8, "click": "QuitYes"}])";
@@ -61,7 +61,7 @@ TEST(HomeRun, PlayFadesIntoTheLevelAndQuitEndsTheNextRunWithThePreferencesOnDisk
   auto store = cp::Preferences::Open((dir / cp::Preferences::FILE_NAME).string(), error);
   ASSERT_TRUE(store) << error;
   EXPECT_EQ(CPlayerPrefs::GetInt("numof_enter_scene_Home", 0), 2);
-  EXPECT_EQ(CPlayerPrefs::GetInt("numof_enter_scene_Level", 0), 1);
+  EXPECT_EQ(CPlayerPrefs::GetInt("numof_enter_scene_Map", 0), 1);
   EXPECT_EQ(CPlayerPrefs::GetString("android_version"), "1.0.0");
 }
 

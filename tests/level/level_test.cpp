@@ -76,8 +76,8 @@ TEST(LevelEnd, StarsAndFrontierAreKeptInThePlayersStore) {
   {
     LevelGame g(1, {{1, SHORT_WIN}, {2, SHORT_WIN}}, &dir);
     ASSERT_TRUE(g.RunUntil([&] { return Completed(g); }, 60.0));
-    ASSERT_TRUE(g.Click("CompleteContinue"));  // the next level
-    g.engine.Step();
+    ASSERT_TRUE(g.Click("CompleteContinue"));  // the next level, after the fade
+    g.RunFor(0.6);
     EXPECT_EQ(g.main().level, 2);
     EXPECT_EQ(g.main().status, MainController::Status::Playing);
   }

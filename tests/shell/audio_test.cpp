@@ -274,7 +274,6 @@ TEST(PauseDialogAudio, MusicSwitchedOffStopsOnContinueAndComesBackAfterASilentFa
   g.RunFor(1.7);  // the level's track starts a second in, after the half-second fade
   ASSERT_NE(Music::instance, nullptr);
   ASSERT_TRUE(Music::instance->isPlaying());
-  const Music::Type track = Music::instance->currentType;
 
   ASSERT_TRUE(g.Click("PauseButton"));
   g.RunFor(0.5);
@@ -290,11 +289,13 @@ TEST(PauseDialogAudio, MusicSwitchedOffStopsOnContinueAndComesBackAfterASilentFa
   g.RunFor(0.5);
   ASSERT_TRUE(g.Click("PauseMusic"));
   ASSERT_TRUE(g.Click("PauseMenu"));
-  g.RunFor(0.45);
+  g.RunFor(0.3);
   EXPECT_FALSE(Music::instance->isPlaying());
-  g.RunFor(0.1);
+  // The map comes after the fade and plays the home track.
+  g.RunFor(1.0);
+  EXPECT_EQ(g.scene().sceneIndex(), content::MAP_SCENE);
   EXPECT_TRUE(Music::instance->isPlaying());
-  EXPECT_EQ(Music::instance->currentType, track);
+  EXPECT_EQ(Music::instance->currentType, Music::Type::Home);
 }
 
 }  // namespace

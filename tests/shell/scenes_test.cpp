@@ -153,7 +153,7 @@ TEST_F(Game, PlayFadesOutBlockingTouchesLoadsOnceAndFadesInAfterTheLoad) {
   EXPECT_TRUE(open().empty());
   engine.RunUntil([&] { return scene().sceneLoads() != loads; }, 1.0);
   EXPECT_NEAR(now() - pressed, ScreenFader::DURATION, 1.5 / 60.0);
-  EXPECT_EQ(scene().sceneIndex(), content::LEVEL_SCENE);  // no map yet: Play leads to the level
+  EXPECT_EQ(scene().sceneIndex(), content::MAP_SCENE);
 
   // After the load it brightens again and the touches come back.
   engine.Step();
