@@ -194,7 +194,7 @@ class MapCuller : public cp::Behaviour {
 struct Prop {
   Vec2 at;  // foot, in content pixels
   float size;
-  int variant;
+  int variant;  // -1: a bush of the land below
 };
 
 void AddProp(std::vector<Prop>& props, float y, int seed) {
@@ -225,10 +225,11 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
     // The ground takes the drags that scroll the map.
     Picture(tile, art::MapGround(land), Color::White(), true);
   }
-  // The land below fades into this one.
-  if (land > 0)
-    Picture(Element(group, "Fade", {0.0f, 0.0f}, {MAP_WIDTH * 0.5f, 160.0f}, {MAP_WIDTH, 320.0f}), art::MapFade(),
-            art::MapLandTint(land - 1));
+  // The land below blends into this one over its first rows.
+  if (land > 0) {
+    const float seam = tileH * static_cast<float>(art::MAP_SEAM_ROWS) / static_cast<float>(art::MapGround(land).rect.h);
+    Picture(Element(group, "Seam", {0.0f, 0.0f}, {MAP_WIDTH * 0.5f, seam * 0.5f}, {MAP_WIDTH, seam}), art::MapSeam(land));
+  }
 
   // The trail: stones along a smooth curve through the buttons, none under a button.
   const int first = land * art::LEVELS_PER_LAND + 1;
@@ -256,11 +257,19 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
   }
   // Props beside the trail, the farther ones drawn first.
   std::vector<Prop> props;
-  for (int k = 0; k < 22; ++k) AddProp(props, bottom + 60.0f + (height - 120.0f) * (static_cast<float>(k) + Hash01(land, k) * 0.8f) / 22.0f, land * 100 + k);
+  // (The last land keeps its top for the finale.)
+  const float span = (land == art::MAP_LANDS - 1 ? height - TOP_ROOM : height) - 120.0f;
+  for (int k = 0; k < 22; ++k) AddProp(props, bottom + 60.0f + span * (static_cast<float>(k) + Hash01(land, k) * 0.8f) / 22.0f, land * 100 + k);
+  // Bushes of the land below along the seam, away from the trail.
+  if (land > 0)
+    for (int k = 0; k < 5; ++k) {
+      const float x = 40.0f + 160.0f * static_cast<float>(k) + 40.0f * Hash01(land, 50 + k);
+      if (std::fabs(x - TrailX(bottom)) > 110.0f) props.push_back({{x, bottom - 30.0f + 40.0f * Hash01(land, 60 + k)}, 90.0f, -1});
+    }
   std::sort(props.begin(), props.end(), [](const Prop& a, const Prop& b) { return a.at.y > b.at.y; });
   for (const Prop& p : props)
     Picture(Element(group, "Prop", {0.0f, 0.0f}, at({p.at.x, p.at.y + p.size * 0.42f}), {p.size, p.size}),
-            art::MapProp(land, p.variant));
+            p.variant < 0 ? art::MapProp(land - 1, 1) : art::MapProp(land, p.variant));
 
   // The land's sign where its trail begins.
   // (The first land's sits above the footer.)

@@ -321,16 +321,28 @@ const cp::Sprite& MapMarker() {
   return s;
 }
 
-const cp::Sprite& MapFade() {
-  static const cp::Sprite s = [] {
-    Paint p(4, 64);
-    p.Each([](int, int y) {
-      const float t = (static_cast<float>(y) + 0.5f) / 64.0f;  // 0 at the top
-      return Color::White().WithAlpha(t * t * (3.0f - 2.0f * t));
-    });
-    return Make(p, "map fade");
-  }();
-  return s;
+const cp::Sprite& MapSeam(int land) {
+  static std::array<cp::Sprite, MAP_LANDS> cache;
+  return Cached(cache, std::max(1, land), [](int upper) {
+    // The grounds repeat upwards, so both continue through the seam with the same bottom rows:
+    // blend the land below's rows into this land's, row by row.
+    const cp::Image& lower = *MapGround(upper - 1).image;
+    const cp::Image& above = *MapGround(upper).image;
+    const int w = above.width(), h = above.height(), rows = MAP_SEAM_ROWS;
+    auto img = std::make_shared<cp::Image>(w, rows, std::string("map seam ") + MapLandName(upper));
+    for (int y = 0; y < rows; ++y) {
+      const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(rows);  // 0 at the top
+      const float k = t * t * (3.0f - 2.0f * t);                                  // the land below's share
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t r0, g0, b0, a0, r1, g1, b1, a1;
+        cp::Image::Unpack(above.at(x, h - rows + y), r0, g0, b0, a0);
+        cp::Image::Unpack(lower.at(x, h - rows + y), r1, g1, b1, a1);
+        auto mix = [k](std::uint8_t u, std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(u + (v - u) * k)); };
+        img->at(x, y) = cp::Image::Pack(mix(r0, r1), mix(g0, g1), mix(b0, b1), 255);
+      }
+    }
+    return cp::Sprite::Of(img, 100.0f / 3.0f);
+  });
 }
 
 const cp::Sprite& MapSignBoard() {

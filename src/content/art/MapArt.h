@@ -32,7 +32,9 @@ const cp::Sprite& MapMarker();
 const cp::Sprite& MapSignBoard();
 // The colour the land's ground fades to between lands.
 cp::Color MapLandTint(int land);
-// White, opaque at the bottom and clear at the top: tinted, it blends one land into the next.
-const cp::Sprite& MapFade();
+// The bottom rows of land `land`'s ground blended from the land below's: laid over the land's
+// first rows at its ground's scale, the seam between the two does not show. Land 1 and up.
+inline constexpr int MAP_SEAM_ROWS = 135;
+const cp::Sprite& MapSeam(int land);
 
 }  // namespace content::art
