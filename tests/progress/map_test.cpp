@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "MapGame.h"
 #include "content/MapScene.h"
@@ -187,7 +188,43 @@ TEST(Map, AMissingLevelFileIsToldInAToastAndLeadsBackToTheMap) {
   EXPECT_EQ(LevelController::GetUnlockLevel(), 4);
 }
 
-TEST(Map, TheShopButtonOpensThePlaceholderOkDialog) {
+// Plays one pointer step per frame.
+class Finger : public cp::InputSource {
+ public:
+  std::vector<std::function<void(cp::Input&)>> steps;
+  void Sample(cp::Input& input, const cp::Scene&) override {
+    if (steps.empty()) return;
+    steps.front()(input);
+    steps.erase(steps.begin());
+  }
+};
+
+TEST(Map, AFingerDragsTheMapAndAQuickReleaseFlingsIt) {
+  MapGame g([] { LevelController::SetUnlockLevel(61); });  // no rate prompt over the map
+  Finger finger;
+  g.engine.SetInputSource(&finger);
+  const float k = 720.0f / static_cast<float>(g.scene().input().screenWidth());  // virtual pixels per screen pixel
+  const float start = g.map().scrollY();
+  // Up the screen by 300 pixels, held still, released: the map follows the finger and stays.
+  finger.steps = {[](cp::Input& in) { in.PointerDown({500.0f, 900.0f}); }, [](cp::Input& in) { in.PointerMove({500.0f, 800.0f}); },
+                  [](cp::Input& in) { in.PointerMove({500.0f, 600.0f}); }, [](cp::Input&) {},
+                  [](cp::Input& in) { in.PointerUp(); }};
+  g.RunFor(0.5);
+  EXPECT_NEAR(g.map().scrollY(), start - 300.0f * k, 0.5f);
+  // Down the screen and let go while moving: it glides on and slows to a stop.
+  const float dragged = g.map().scrollY();
+  finger.steps = {[](cp::Input& in) { in.PointerDown({500.0f, 400.0f}); }, [](cp::Input& in) { in.PointerMove({500.0f, 440.0f}); },
+                  [](cp::Input& in) { in.PointerMove({500.0f, 480.0f}); }, [](cp::Input& in) { in.PointerUp(); }};
+  g.RunFor(0.2);
+  const float released = g.map().scrollY();
+  g.RunFor(3.0);
+  EXPECT_GT(g.map().scrollY(), released + 100.0f);
+  EXPECT_GT(released, dragged + 79.0f * k);
+  // Neither drag played a level.
+  EXPECT_EQ(g.scene().sceneIndex(), content::MAP_SCENE);
+}
+
+TEST(Map, TheHeaderButtonsOpenTheShopPlaceholderAndGoHome) {
   MapGame g;
   ASSERT_TRUE(g.Click("MapShop"));
   EXPECT_EQ(g.open(), std::vector<std::string>{"Ok"});
@@ -195,6 +232,9 @@ TEST(Map, TheShopButtonOpensThePlaceholderOkDialog) {
   ASSERT_TRUE(g.Click("OkOk"));
   g.RunFor(0.5);
   EXPECT_TRUE(g.open().empty());
+  ASSERT_TRUE(g.Click("MapBack"));
+  g.RunFor(0.6);
+  EXPECT_EQ(g.scene().sceneIndex(), content::HOME_SCENE);
 }
 
 }  // namespace
