@@ -1,10 +1,10 @@
 #include "progress/LevelController.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/core/Log.h"
 #include "progress/CPlayerPrefs.h"
+#include "util/CUtils.h"
 #include "util/CommonConst.h"
 
 namespace {
@@ -62,10 +62,7 @@ int GetNumAttempts(int level) { return CPlayerPrefs::GetInt("num_attempt_level_"
 void ShowTip(int level) { CPlayerPrefs::SetBool("show_tip_level_" + std::to_string(level), true); }
 bool IsTipShown(int level) { return CPlayerPrefs::GetBool("show_tip_level_" + std::to_string(level), false); }
 
-double CurrentTime() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return std::chrono::duration<double>(now).count();
-}
+double CurrentTime() { return CUtils::GetCurrentTime(); }
 void SetAskRateTime() { CPlayerPrefs::SetDouble("ask_rate_time", CurrentTime()); }
 double GetAskRateTime() { return CPlayerPrefs::GetDouble("ask_rate_time", 0.0); }
 

@@ -34,6 +34,7 @@ bool IsTipShown(int level);
 // The time of the last refusal to rate, in seconds since 1970.
 void SetAskRateTime();
 double GetAskRateTime();
-// The clock the refusal time is kept in, in seconds since 1970; the map compares against it.
+// The clock the refusal time is kept in (the device's local time, CUtils::GetCurrentTime), in
+// seconds since 1970; the map compares against it.
 double CurrentTime();
 }  // namespace Quillon::Utils
