@@ -122,7 +122,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   // The level chosen on the command line stands for the map's level button; replays and the
   // next level read the current level back.
   const int number = cp::Preferences::instance ? LevelController::GetCurrentLevel() : LevelNumber(options);
-  RegisterLevelProgressDump(s, &camera);
+  RegisterLevelProgressDump(s, &s.CreateObject("LevelProgress"));
   LevelLoad load = LoadLevel(options.levelsDir, number);
   if (!load.ok()) {
     auto& error = s.CreateObject("LevelError").Add<LevelError>(load.Message());

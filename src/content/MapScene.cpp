@@ -9,6 +9,7 @@
 
 #include "content/LevelInterface.h"
 #include "content/PersistentObject.h"
+#include "content/ScreenFitting.h"
 #include "content/art/Art.h"
 #include "content/art/MapArt.h"
 #include "platform/anim/Animator.h"
@@ -23,6 +24,7 @@
 #include "progress/LevelController.h"
 #include "progress/MapController.h"
 #include "progress/MapFooter.h"
+#include "shell/fitting/CCamera.h"
 #include "shell/Dialog.h"
 #include "util/CUtils.h"
 #include "util/CommonConst.h"
@@ -339,6 +341,7 @@ void BuildBars(cp::Scene& s) {
   cp::Object& canvasObj = s.CreateObject("MapBarsCanvas");
   canvasObj.Add<RectTransform>().Stretch();
   canvasObj.Add<ui::Canvas>().sortingOrder = 5;
+  FitCanvas(canvasObj);
 
   cp::Object& header = Element(canvasObj, "MapHeader", {0.5f, 1.0f}, {0.0f, -76.0f}, {700.0f, 124.0f});
   Picture(header, art::Panel(), Color::White(), true);
@@ -365,15 +368,17 @@ void BuildBars(cp::Scene& s) {
             });
 }
 
-void BuildMap(cp::Scene& s) {
-  cp::Object& camera = s.CreateObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.Add<cp::Camera>().background = art::MapLandTint(0);
+void BuildMap(cp::Scene& s, const ContentOptions& options) {
+  const ScreenFittingParts fitting = AddScreenFitting(s, options);
+  if (fitting.mainCamera)
+    if (cp::Camera* camera = fitting.mainCamera->object().Get<cp::Camera>()) camera->background = art::MapLandTint(0);
   EnsurePersistent(s);
 
+  // The map fills the designed area; the cover bars take what a screen shows beyond it.
   cp::Object& canvasObj = s.CreateObject("MapCanvas");
   canvasObj.Add<RectTransform>().Stretch();
   canvasObj.Add<ui::Canvas>();
+  FitCanvas(canvasObj);
   cp::Object& view = s.CreateObject("MapView", &canvasObj);
   auto& viewRect = view.Add<RectTransform>();
   viewRect.Stretch();
@@ -423,10 +428,10 @@ cp::Vec2 MapButtonPosition(int level) {
 
 float MapContentHeight() { return static_cast<float>(art::MAP_LANDS) * LAND_HEIGHT + TOP_ROOM; }
 
-void RegisterMapScene(cp::Scene& scene, const ContentOptions& /*options*/) {
+void RegisterMapScene(cp::Scene& scene, const ContentOptions& options) {
   RegisterLevelInterfaceTemplates(scene);
   scene.RegisterTemplate(STAR_EFFECT, BuildStarEffect);
-  scene.RegisterScene(MAP_SCENE, "Map", [](cp::Scene& s) { BuildMap(s); });
+  scene.RegisterScene(MAP_SCENE, "Map", [options](cp::Scene& s) { BuildMap(s, options); });
 }
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include "progress/LevelController.h"
 #include "progress/ProgressDump.h"
 #include "shell/Dialog.h"
+#include "shell/fitting/CCamera.h"
 #include "util/components/CButton.h"
 
 MapController* MapController::instance = nullptr;
@@ -32,7 +33,8 @@ void MapController::OnDestroy() {
 }
 
 float MapController::HalfViewHeight() const {
-  // Half the visible height in world units, at 100 virtual pixels a unit.
+  // Half the interface's height in world units, at 100 virtual pixels a unit.
+  if (UICamera::instance) return UICamera::instance->GetHeight() * 100.0f;
   if (const cp::Camera* camera = scene().mainCamera()) return camera->halfHeight() * 100.0f;
   if (scrollRect)
     if (auto* view = scrollRect->object().Get<cp::ui::RectTransform>()) return view->Rect().h * 0.5f;

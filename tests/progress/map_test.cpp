@@ -15,6 +15,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/Toast.h"
+#include "shell/fitting/CCamera.h"
 #include "util/CommonConst.h"
 #include "util/components/CButton.h"
 
@@ -24,7 +25,7 @@ using maptest::MapGame;
 
 constexpr int LEVELS = CommonConst::TOTAL_LEVELS;
 
-float HalfView(MapGame& g) { return g.scene().mainCamera()->halfHeight() * 100.0f; }
+float HalfView(MapGame&) { return UICamera::instance->GetHeight() * 100.0f; }
 float MaxScroll(MapGame& g) { return g.map().content->size().y - 2.0f * HalfView(g); }
 
 TEST(Map, AFreshInstallShowsLevelOneOpenWithTheEffectAndEveryOtherLevelLocked) {
