@@ -112,6 +112,13 @@ TEST(Map, AStoredFrontierOutOfRangeIsShownInRangeAndKept) {
     EXPECT_EQ(LevelController::GetStoredUnlockLevel(), c.stored);
     EXPECT_EQ(LevelController::GetCurrentLevel(), std::clamp(c.stored, 1, LEVELS));
     EXPECT_EQ(LevelController::GetStoredCurrentLevel(), c.stored);
+    if (c.stored >= 1) continue;
+    // The level scene plays the nearest level in range.
+    g.scene().LoadSceneNow(content::LEVEL_SCENE);
+    g.engine.Step();
+    ASSERT_NE(MainController::instance, nullptr);
+    EXPECT_EQ(MainController::instance->level, 1);
+    EXPECT_EQ(LevelController::GetStoredCurrentLevel(), c.stored);
   }
 }
 
