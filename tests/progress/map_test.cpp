@@ -13,6 +13,7 @@
 #include "level/MainController.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/Toast.h"
 #include "shell/fitting/CCamera.h"
@@ -119,6 +120,33 @@ TEST(Map, AStoredFrontierOutOfRangeIsShownInRangeAndKept) {
     ASSERT_NE(MainController::instance, nullptr);
     EXPECT_EQ(MainController::instance->level, 1);
     EXPECT_EQ(LevelController::GetStoredCurrentLevel(), c.stored);
+  }
+}
+
+TEST(Map, TheBarsAreWholeAndTheFrontierShowsBetweenThemOnEveryShape) {
+  const struct {
+    int w, h;
+  } screens[] = {{720, 1280}, {1080, 2340}, {1536, 2048}};
+  // The map's two ends, where the scroll stops short of the frontier's place.
+  for (int frontier : {1, LEVELS}) {
+    MapGame g([frontier] { LevelController::SetUnlockLevel(frontier); });
+    for (const auto& screen : screens) {
+      g.engine.input().SetScreenSize(screen.w, screen.h);
+      g.scene().LoadSceneNow(content::MAP_SCENE);
+      g.engine.Step();
+      g.engine.Step();
+      const std::string where = std::to_string(frontier) + " on " + std::to_string(screen.w) + "x" + std::to_string(screen.h);
+      const cp::ui::RectF area = g.scene().Find("MapBarsCanvas")->Get<cp::ui::Canvas>()->rect();
+      auto rectOf = [&](const std::string& name) { return g.scene().Find(name)->Get<cp::ui::RectTransform>()->Rect(); };
+      for (const char* name : {"MapHeader", "MapBack", "MapShop", "MapPlay"}) {
+        const cp::ui::RectF r = rectOf(name);
+        EXPECT_TRUE(area.Contains({r.x, r.y}) && area.Contains({r.x + r.w, r.y + r.h})) << name << " " << where;
+      }
+      const cp::ui::RectF header = rectOf("MapHeader"), footer = rectOf("MapPlay");
+      const cp::ui::RectF button = rectOf("MapLevel" + std::to_string(frontier));
+      EXPECT_GE(button.y, footer.y + footer.h) << where;
+      EXPECT_LE(button.y + button.h, header.y) << where;
+    }
   }
 }
 
