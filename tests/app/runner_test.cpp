@@ -155,6 +155,7 @@ TEST(Script, MalformedScriptsNameTheEventAndWhatWasExpected) {
       {"[{\"t\": 1, \"key\": \"F13\"}]", "'key' must name a key"},
       {"[{\"t\": 1, \"hold\": [\"Sphere1\"]}]", "'hold' expects [current, next]"},
       {"[{\"t\": 1, \"booster\": \"one\"}]", "'booster' expects a booster id"},
+      {"[{\"t\": 1, \"scroll\": \"up\"}]", "'scroll' expects a distance in virtual pixels"},
       {"[{\"t\": 1, \"tap\": [0, 0], \"up\": true}]", "exactly one event"},
   };
   for (const auto& c : cases) {
