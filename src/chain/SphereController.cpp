@@ -160,6 +160,10 @@ float SphereController::DistanceToLast() const {
   return glm::length(spheres.back()->position() - w.front());
 }
 
+bool SphereController::TailJoining() const {
+  return !spheres.empty() && spheres.back()->status == Sphere::Status::Joining;
+}
+
 float SphereController::GetSlowDownTime() const {
   const float paths = attacks.numPaths == 1 ? 1.0f : 0.5f;
   return paths * (spheres.size() < 10 ? Sphere::SLOWDOWN_TIME_LONG : Sphere::SLOWDOWN_TIME_SHORT);
@@ -354,6 +358,9 @@ cp::Routine SphereController::SpawnSchedule() {
         if (spheres.empty()) {
           if (k != 1) Spawn(true, std::nullopt);
           --k;
+        } else if (TailJoining()) {
+          // A fired ball still gliding in at the tail is not a chain ball yet: a ball linked to it
+          // would take its standing speed and hand it to the whole chain when the glide ends.
         } else {
           const float d = DistanceToLast();
           if (d >= Sphere::ENTRANCE_ROOM && k != 1) {
@@ -383,7 +390,7 @@ cp::Routine SphereController::SpawnSchedule() {
         } else {
           do {
             co_await cp::WaitFrame{};
-          } while (!spheres.empty() && DistanceToLast() < Sphere::SPACING);
+          } while (!spheres.empty() && (TailJoining() || DistanceToLast() < Sphere::SPACING));
           ball = Spawn(spheres.empty() || DistanceToLast() >= Sphere::ENTRANCE_ROOM, token.type);
         }
         if (ball) ball->iceLayer = token.iceLayer;

@@ -72,6 +72,8 @@ class SphereController : public cp::Behaviour {
   void GiveComplimentOnComplete(Sphere& ball);
   // Straight distance from the entrance to the last ball (the list must not be empty).
   float DistanceToLast() const;
+  // The last ball of the list is a fired ball still gliding into its place.
+  bool TailJoining() const;
   float GetSlowDownTime() const;
   // Path distance from the front ball's segment start to the hole, to two decimals (the list must
   // not be empty).
