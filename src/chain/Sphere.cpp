@@ -497,6 +497,11 @@ void Sphere::MyUpdate() {
   if (jf) t = GetPosition(*jf, jf->direction, SPACING, pathIndex);
   else if (jl) t = GetPosition(*jl, -jl->direction, RADIUS, pathIndex);
   if (!t) {
+    // The section in front was pushed open for this ball: with the ball gone, the push goes too.
+    if (Sphere* head = jl ? GetHead(jl) : nullptr; head && head->pushing) {
+      head->pushing = false;
+      head->SetSpeed(head->speed - PUSH_SPEED);
+    }
     MyDestroy();
     GameState::EndJoining();
     return;
@@ -521,6 +526,9 @@ void Sphere::MyUpdate() {
     // The section pushed open takes the speed of the section behind it, less the push and any
     // change of its own speed since the push.
     float s = jl->speed - PUSH_SPEED + (jf ? jf->speed : 0.0f) - speedBeforePushing;
+    // Nothing behind in the list and still at the entrance: the spawn links the next balls to this
+    // one and no section will come to push it, so it rolls on as it did before the push.
+    if (!jf && !GetPrevious() && ctl->DistanceToLast() < ENTRANCE_ROOM) s = jl->speed - PUSH_SPEED;
     Sphere* head = GetHead(this);
     for (Sphere* b = head; b; b = b->follower()) {
       if (jf) b->tweeningTo = jf->tweeningTo;

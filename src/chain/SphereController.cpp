@@ -366,6 +366,11 @@ cp::Routine SphereController::SpawnSchedule() {
           if (d >= Sphere::ENTRANCE_ROOM && k != 1) {
             Spawn(true, std::nullopt);  // the chain has run on: a new section starts
             --k;
+          } else if (d >= Sphere::ENTRANCE_ROOM && spheres.back()->speed == 0.0f) {
+            // The tail stopped away from the entrance (its end exploded): a pusher linked to it
+            // would stand with it for good, so it comes in on its own and pushes the wave on.
+            Spawn(true, Sphere::Type::Pusher);
+            --k;
           } else if (d >= Sphere::SPACING) {
             std::optional<Sphere::Type> t;
             if (k == 1) t = Sphere::Type::Pusher;

@@ -529,6 +529,75 @@ TEST(Joining, AWaveReplacingThePusherAheadSpeedsUpUntilItsReplacementEnds) {
   EXPECT_TRUE(GameState::IsNormal());
 }
 
+// --- the tail of a wave that is still coming in ---
+
+// A long random wave rolling in at the level's speed, its entry ease over, more balls to come.
+struct ComingInWave {
+  ChainLevel level;
+  SphereController* c = nullptr;
+  explicit ComingInWave(double seconds) {
+    level.Build(OneWave(chaintest::Random(40, 40)), {Straight(40.0f)});
+    level.RunFor(seconds);
+    c = &level.controller();
+  }
+  // Lists a fired ball gliding in behind the last ball, nothing behind it.
+  Sphere* JoinBehindTheTail() {
+    Sphere* tail = c->spheres.back();
+    Sphere* ball = SphereController::Spawn(T::Sphere4);
+    ball->controller = c;
+    ball->SetPosition(tail->position() - cp::Vec3(0.3f, 0.2f, 0));
+    ball->jointLeader = tail;
+    c->Insert(*ball, static_cast<int>(c->spheres.size()));
+    ball->BeginJoining();
+    ball->beginJointTime = level.engine.clock().Time();
+    ball->PushHeadToJoin();
+    return ball;
+  }
+  bool RollsAndFills(double seconds) {
+    const std::size_t before = c->spheres.size();
+    level.RunFor(seconds);
+    return c->spheres.front()->speed == 0.5f && !c->spheres.front()->pushing && c->spheres.size() > before + 2;
+  }
+};
+
+TEST(SpawningTail, ABallJoiningBehindTheLastBallNearTheEntranceLeavesTheChainRolling) {
+  // The tail stands 0.45, 0.22 and 0.38 into the path (where the next ball is linked to it) and
+  // 0.07 in (no place 0.26 behind it: the ball is dropped).
+  for (double at : {12.0, 12.6, 12.9, 12.3}) {
+    ComingInWave s(at);
+    ASSERT_LT(s.c->DistanceToLast(), Sphere::SPACING) << at;
+    ASSERT_FALSE(s.c->spheres.back()->tweeningTo) << at;
+    Sphere* ball = s.JoinBehindTheTail();
+    EXPECT_FLOAT_EQ(s.c->spheres.front()->speed, 0.5f + Sphere::PUSH_SPEED);
+    cp::Ref<Sphere> joined(ball);
+    EXPECT_TRUE(s.RollsAndFills(8.0)) << at << ": front at " << s.c->spheres.front()->speed << " with "
+                                      << s.c->spheres.size() << " balls";
+    if (joined) {
+      EXPECT_EQ(joined->status, Sphere::Status::Moving) << at;
+    }
+    EXPECT_TRUE(GameState::IsNormal()) << at;
+  }
+}
+
+TEST(SpawningTail, WhenTheTailExplodesBeforeThePusherComesThePusherPushesTheWaveOn) {
+  ChainLevel level;
+  level.Build(OneWave(chaintest::Random(8, 8)), {Straight(40.0f)});
+  // The front ball and seven more are in; the pusher is next.
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().spheres.size() == 8; }, 40.0));
+  SphereController& c = level.controller();
+  const std::vector<Sphere*> run(c.spheres.end() - 3, c.spheres.end());
+  for (Sphere* b : run) b->status = Sphere::Status::Exploding;
+  for (Sphere* b : run) b->Explode();
+  c.ArrangeSpheres(true);  // the rest stops: it stands more than 1.04 from the entrance
+  EXPECT_EQ(c.spheres.front()->speed, 0.0f);
+  level.RunFor(8.0);
+  ASSERT_TRUE(c.completeSpawning);
+  ASSERT_EQ(level.Types().back(), T::Pusher);
+  EXPECT_EQ(c.spheres.back()->leader(), c.spheres[c.spheres.size() - 2]);  // it caught up
+  EXPECT_EQ(c.spheres.front()->speed, 0.5f);
+}
+
 // --- shared vocabulary ---
 
 TEST(Vocabulary, GameStateStackAndPredicates) {
