@@ -101,6 +101,16 @@ class PlayedLevel {
     if (!m) return;
     const bool held = (DialogController::instance && DialogController::instance->IsDialogShowing()) ||
                       GameState::pauseGame || SphereController::isPausing;
+    if (!GameState::IsNormal() && !held) {
+      held_ += cp::FRAME_SECONDS;
+      if (held_ > longestHeld) {
+        longestHeld = held_;
+        heldState = GameState::Name(GameState::GetLastState());
+        heldEnd = engine.clock().Time();
+      }
+    } else {
+      held_ = 0.0;
+    }
     still_.resize(m->sphereControllers.size(), 0.0);
     last_.resize(m->sphereControllers.size());
     for (std::size_t p = 0; p < m->sphereControllers.size(); ++p) {
@@ -138,14 +148,80 @@ class PlayedLevel {
   double longest = 0.0;
   int longestPath = -1;
   double longestEnd = 0.0;
+  // The longest time the play state stayed off Normal (which blocks the cannon), its top, its end.
+  double longestHeld = 0.0;
+  std::string heldState;
+  double heldEnd = 0.0;
 
  private:
+  double held_ = 0.0;
   int frame_ = 0;
   std::vector<double> still_;
   std::vector<std::vector<cp::Vec3>> last_;
 };
 
 constexpr double LONGEST_STAND_STILL = 5.0;
+constexpr double LONGEST_HELD_STATE = 15.0;
+
+// A player's hand with seeded random aims: half at the last ball of a path (where the balls come
+// in), the rest at a random ball, just below an entrance or anywhere on the board. It holds the
+// finger down until a ball leaves, then waits up to a second.
+class RandomHand {
+ public:
+  explicit RandomHand(std::uint64_t seed) : random_(seed) {}
+
+  void Play(PlayedLevel& game) {
+    const int f = game.frame();
+    BallShooter* shooter = BallShooter::instance;
+    if (holding_) {
+      if (shooter && shooter->flyingBall.get() && shooter->flyingBall.get() != lastFired_) {
+        lastFired_ = shooter->flyingBall.get();
+        game.finger.Up(f);
+        holding_ = false;
+        next_ = f + 1 + random_.Range(0, 60);
+      }
+      return;
+    }
+    if (f < next_ || !game.main() || !shooter) return;
+    game.finger.Down(f, Touch(*shooter, Aim(*game.main())));
+    holding_ = true;
+  }
+
+ private:
+  cp::Vec3 Aim(const MainController& m) {
+    cp::Vec3 aim(random_.Range(-3.0f, 3.0f), random_.Range(-2.0f, 6.0f), 0.0f);
+    const int kind = random_.Range(0, 6);
+    if (m.sphereControllers.empty()) return aim;
+    const SphereController& c =
+        *m.sphereControllers[static_cast<std::size_t>(random_.Range(0, static_cast<int>(m.sphereControllers.size())))];
+    const std::vector<Sphere*>& balls = c.spheres;
+    if (kind < 3 && !balls.empty()) return balls.back()->position();
+    if (kind == 3 && !balls.empty())
+      return balls[static_cast<std::size_t>(random_.Range(0, static_cast<int>(balls.size())))]->position();
+    if (kind == 4 && !c.waypoints().empty())
+      return c.waypoints().front() + cp::Vec3(random_.Range(-0.6f, 0.6f), random_.Range(-1.5f, -0.3f), 0.0f);
+    return aim;
+  }
+
+  // Where the finger goes for an aim: on the line from the cannon, below the top bar; a sliding
+  // cannon only takes the finger's x.
+  static cp::Vec3 Touch(BallShooter& shooter, cp::Vec3 aim) {
+    const cp::Vec3 cannon = shooter.cannonRoot().position();
+    aim.z = 0.0f;
+    if (shooter.type != BallShooter::Type::Rotate) return {aim.x, 2.0f, 0.0f};
+    if (aim.y > TOUCH_TOP && aim.y > cannon.y) {
+      aim = cannon + (aim - cannon) * ((TOUCH_TOP - cannon.y) / (aim.y - cannon.y));
+      aim.z = 0.0f;
+    }
+    return aim;
+  }
+
+  static constexpr float TOUCH_TOP = 4.0f;
+  cp::Random random_;
+  int next_ = 0;
+  bool holding_ = false;
+  const Sphere* lastFired_ = nullptr;
+};
 
 int FrameAt(double t) { return static_cast<int>(std::ceil(t * 60.0 - 1e-6)); }
 
@@ -169,4 +245,23 @@ TEST(StandStill, AShotIntoTheTailWhileTheChainRacesInLeavesItRolling) {
     ASSERT_NE(game.main(), nullptr);
     for (const SphereController* ctl : game.main()->sphereControllers) EXPECT_GT(ctl->spheres.size(), 9u) << c.level;
   }
+}
+
+TEST(StandStill, SeededRandomPlayOfTheFirstLevelsNeverStopsAPathOrHoldsTheCannon) {
+  // Kept to some twenty seconds under the sanitizers; each run seeds the game and the hand anew.
+  constexpr int LEVELS = 5, RUNS = 3;
+  constexpr double SECONDS = 35.0;
+  for (int level = 1; level <= LEVELS; ++level)
+    for (int run = 0; run < RUNS; ++run) {
+      const std::uint64_t seed = static_cast<std::uint64_t>(100 * level + run);
+      PlayedLevel game(level, seed);
+      RandomHand hand(seed * 7919u);
+      while (game.frame() < static_cast<int>(SECONDS * 60.0) && !game.over()) {
+        hand.Play(game);
+        game.Step();
+      }
+      EXPECT_LE(game.longest, LONGEST_STAND_STILL) << "level " << level << " seed " << seed << ": " << game.Describe();
+      EXPECT_LE(game.longestHeld, LONGEST_HELD_STATE) << "level " << level << " seed " << seed << ": the state "
+                                                       << game.heldState << " held until " << game.heldEnd << " s";
+    }
 }
