@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "chain/Const.h"
 #include "chain/GameState.h"
@@ -343,9 +344,12 @@ cp::Routine SphereController::SpawnSchedule() {
     if (wave.listBalls.empty()) {
       const int templates = MonoUtils::instance ? static_cast<int>(MonoUtils::instance->spheres.size()) : 6;
       lastSphere = Rng().Range(0, templates);
-      const int n = Rng().Range(wave.ballFrom, wave.ballTo + 1);
+      const int n = Rng().RangeInclusive(wave.ballFrom, wave.ballTo);
+      // The places the special balls are drawn from; a wave without special balls needs no list
+      // (its size may be anything up to the largest int).
       std::vector<int> positions;
-      for (int p = 2; p <= n; ++p) positions.push_back(p);
+      if (wave.numHidden > 0 || wave.numBlack > 0 || wave.numGhost > 0 || wave.numStone > 0)
+        for (std::int64_t p = 2; p <= n; ++p) positions.push_back(static_cast<int>(p));
       const std::vector<int> hidden = GetRandomValues(positions, wave.numHidden);
       const std::vector<int> black = GetRandomValues(positions, wave.numBlack);
       const std::vector<int> ghost = GetRandomValues(positions, wave.numGhost);

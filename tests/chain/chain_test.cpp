@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "chain/Const.h"
@@ -89,6 +90,20 @@ TEST(BallList, ARandomWaveMixesInExactlyItsHiddenBalls) {
   EXPECT_TRUE(Quillon::Utils::IsNormalBall(types[0]));
   EXPECT_EQ(std::count(types.begin() + 1, types.begin() + 5, T::Hidden), 2);
   EXPECT_EQ(types[5], T::Pusher);
+}
+
+TEST(BallList, AWaveSizeUpToTheLargestIntIsDrawnWithoutOverflow) {
+  // Drawn from the whole range (a wrapped bound gave a wave of no balls behind its front one): far
+  // more balls than the schedule spawns in a test.
+  Attacks a = OneWave(chaintest::Random(0, std::numeric_limits<int>::max()));
+  ChainLevel level;
+  level.Build(a, {Straight(40.0f)});
+  level.RunFor(12.0);
+  SphereController& c = level.controller();
+  EXPECT_FALSE(c.completeSpawning);
+  EXPECT_GT(c.spheres.size(), 10u);
+  const auto types = level.Types();
+  EXPECT_EQ(std::count(types.begin(), types.end(), T::Pusher), 0);
 }
 
 // --- motion ---

@@ -1,9 +1,11 @@
 // Objects, hierarchy, hooks, destruction and weak references on the real frame loop.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Lifetime.h"
 
@@ -200,3 +202,19 @@ TEST(Scene, LoadingASceneKeepsOnlyPersistentObjects) {
 }
 
 }  // namespace
+
+TEST(Random, AnInclusiveRangeDrawsAsTheHalfOpenOneAndReachesTheLargestInt) {
+  constexpr int TOP = std::numeric_limits<int>::max();
+  cp::Random a(5), b(5);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(a.RangeInclusive(24, 28), b.Range(24, 29));
+  cp::Random r(9);
+  EXPECT_EQ(r.RangeInclusive(TOP, TOP), TOP);
+  EXPECT_EQ(r.RangeInclusive(7, 3), 7);  // an empty range gives its lower end
+  bool high = false;
+  for (int i = 0; i < 200; ++i) {
+    const int v = r.RangeInclusive(0, TOP);
+    EXPECT_GE(v, 0);
+    high = high || v > TOP / 2;
+  }
+  EXPECT_TRUE(high);
+}

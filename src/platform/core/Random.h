@@ -20,6 +20,13 @@ class Random {
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(min + static_cast<std::int64_t>(engine_() % span));
   }
+  // Uniform integer in [min, max], for bounds up to the largest int; min when max < min. The same
+  // draw as Range(min, max + 1) wherever that does not overflow.
+  int RangeInclusive(int min, int max) {
+    if (max < min) return min;
+    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min + 1);
+    return static_cast<int>(min + static_cast<std::int64_t>(engine_() % span));
+  }
   // Uniform float in [min, max].
   float Range(float min, float max) { return min + (max - min) * Value(); }
 
