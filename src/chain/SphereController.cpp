@@ -473,7 +473,10 @@ void SphereController::OnSphereDestroyed(Sphere& ball) {
   const bool cleared = spheres.empty() || spheres.size() == listStones.size() + 1;
   if (completeSpawning && cleared && !reportedComplete_) {
     reportedComplete_ = true;
-    GiveComplimentOnComplete(ball);
+    // After the end of the level the chain rolls on into the hole behind the end dialog: a path
+    // emptied that way was not cleared by the player and earns no bonus.
+    const MainController* main = MainController::instance;
+    if (!main || main->status != MainController::Status::Completed) GiveComplimentOnComplete(ball);
     if (MainController::instance) MainController::instance->OnCompletePath(index);
   }
 }

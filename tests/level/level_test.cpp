@@ -162,6 +162,12 @@ TEST(SecondChance, AScriptedLossThroughTheOfferAndItsGiveUpButton) {
   EXPECT_FALSE(dialog->continueButton->activeSelf());
   EXPECT_EQ(LevelController::GetUnlockLevel(), 1);  // a lost level changes nothing
   EXPECT_EQ(LevelController::GetNumStar(1, -1), -1);
+  // Behind the dialog the chain rolls on into the hole: the emptied path earns no bonus, and the
+  // score stays the one the dialog shows.
+  ASSERT_TRUE(g.RunUntil([&] { return g.main().sphereControllers.at(0)->spheres.empty(); }, 30.0));
+  g.RunFor(3.0);
+  EXPECT_EQ(ScoreNumber::instance->Number(), dialog->score);
+  EXPECT_EQ(g.main().numBonusCompliments, 0);
   // Replay from the completion dialog: the same level afresh.
   ASSERT_TRUE(g.Click("CompleteReplay"));
   g.engine.Step();
