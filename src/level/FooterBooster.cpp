@@ -21,7 +21,8 @@ bool CurrentIsOrMissing(Sphere::Type type) {
 
 bool FooterBooster::IsRefused(int id) {
   switch (id) {
-    case 0: return !MonoUtils::instance || MonoUtils::instance->numDroppingBomb != 0;
+    // With no ball on the board the rain ends before its first bomb: nothing to spend a count on.
+    case 0: return !MonoUtils::instance || MonoUtils::instance->numDroppingBomb != 0 || MonoUtils::instance->GetTotalBalls() <= 0;
     case 1: return CurrentIsOrMissing(Sphere::Type::Bomb);
     case 2: return CurrentIsOrMissing(Sphere::Type::MultiColor);
     case 3: return CurrentIsOrMissing(Sphere::Type::Color);

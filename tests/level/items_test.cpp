@@ -365,6 +365,24 @@ TEST_F(Items, BoostersSpendOnlyWhenTheyAct) {
   EXPECT_EQ(Dump()["boosters"], nlohmann::json::parse("[2,1,1,1,1]"));
 }
 
+TEST_F(Items, TheRainBoosterOnAnEmptyBoardSpendsNothing) {
+  level.Build(Generous());
+  content::BuildFooter(level.scene());
+  std::string error;
+  auto press = [&] {
+    EXPECT_TRUE(level.scene().debug().RunScriptHandler("booster", 0, error)) << error;
+    level.RunFor(0.3);
+  };
+  level.RunFor(1.0);  // the first wave is not in yet
+  ASSERT_EQ(MonoUtils::instance->GetTotalBalls(), 0);
+  press();
+  EXPECT_EQ(Quillon::Utils::GetBoosterNumber(0), 2);
+  ASSERT_TRUE(level.RunUntil([&] { return MonoUtils::instance->GetTotalBalls() >= 4; }, 10.0));
+  press();
+  EXPECT_EQ(Quillon::Utils::GetBoosterNumber(0), 1);
+  EXPECT_EQ(MonoUtils::instance->numDroppingBomb, 1);
+}
+
 TEST_F(Items, NoCountLeftOpensTheShopSlotInstead) {
   level.BuildWave("1 2 3 4", true);
   content::RegisterLevelInterfaceTemplates(level.scene());
