@@ -43,6 +43,11 @@ class Finger : public cp::InputSource {
         input.PointerUp();
         continue;
       }
+      // Through the main camera, as the runner maps a script's points.
+      if (const cp::Camera* camera = s.mainCamera()) {
+        input.PointerDown(camera->WorldToScreen({e.at.x, e.at.y, 0.0f}));
+        continue;
+      }
       const float sw = static_cast<float>(input.screenWidth()), sh = static_cast<float>(input.screenHeight());
       const float hw = cp::Camera::DEFAULT_HALF_WIDTH, hh = hw * sh / sw;
       input.PointerDown({(e.at.x / hw + 1.0f) * 0.5f * sw, (1.0f - e.at.y / hh) * 0.5f * sh});
