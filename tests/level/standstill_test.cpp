@@ -253,8 +253,8 @@ TEST(StandStill, AShotIntoTheTailWhileTheChainRacesInLeavesItRolling) {
 }
 
 TEST(StandStill, SeededRandomPlayOfTheFirstLevelsNeverStopsAPathOrHoldsTheCannon) {
-  // Kept to some fifteen seconds under the sanitizers (well under a minute on a busy machine); each run
-  // seeds the game and the hand anew.
+  // Kept to some fifteen seconds under the sanitizers, well under a minute on a busy machine; each
+  // run seeds the game and the hand anew.
   constexpr int LEVELS = 5, RUNS = 2;
   constexpr double SECONDS = 35.0;
   for (int level = 1; level <= LEVELS; ++level)
