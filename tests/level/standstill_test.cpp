@@ -252,22 +252,26 @@ TEST(StandStill, AShotIntoTheTailWhileTheChainRacesInLeavesItRolling) {
   }
 }
 
-TEST(StandStill, SeededRandomPlayOfTheFirstLevelsNeverStopsAPathOrHoldsTheCannon) {
-  // Kept to some fifteen seconds under the sanitizers, well under a minute on a busy machine; each
-  // run seeds the game and the hand anew.
-  constexpr int LEVELS = 5, RUNS = 2;
+// Seeded random play of one of the first levels; one test a level, so that they run side by side.
+class RandomPlay : public testing::TestWithParam<int> {};
+
+TEST_P(RandomPlay, NeverStopsAPathOrHoldsTheCannon) {
+  // Some five seconds a level under the sanitizers; each run seeds the game and the hand anew.
+  constexpr int RUNS = 3;
   constexpr double SECONDS = 35.0;
-  for (int level = 1; level <= LEVELS; ++level)
-    for (int run = 0; run < RUNS; ++run) {
-      const std::uint64_t seed = static_cast<std::uint64_t>(100 * level + run);
-      PlayedLevel game(level, seed);
-      RandomHand hand(seed * 7919u);
-      while (game.frame() < static_cast<int>(SECONDS * 60.0) && !game.over()) {
-        hand.Play(game);
-        game.Step();
-      }
-      EXPECT_LE(game.longest, LONGEST_STAND_STILL) << "level " << level << " seed " << seed << ": " << game.Describe();
-      EXPECT_LE(game.longestHeld, LONGEST_HELD_STATE) << "level " << level << " seed " << seed << ": the state "
-                                                       << game.heldState << " held until " << game.heldEnd << " s";
+  const int level = GetParam();
+  for (int run = 0; run < RUNS; ++run) {
+    const std::uint64_t seed = static_cast<std::uint64_t>(100 * level + run);
+    PlayedLevel game(level, seed);
+    RandomHand hand(seed * 7919u);
+    while (game.frame() < static_cast<int>(SECONDS * 60.0) && !game.over()) {
+      hand.Play(game);
+      game.Step();
     }
+    EXPECT_LE(game.longest, LONGEST_STAND_STILL) << "seed " << seed << ": " << game.Describe();
+    EXPECT_LE(game.longestHeld, LONGEST_HELD_STATE)
+        << "seed " << seed << ": the state " << game.heldState << " held until " << game.heldEnd << " s";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstLevels, RandomPlay, testing::Range(1, 6));
