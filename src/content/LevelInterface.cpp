@@ -5,6 +5,10 @@
 #include <string>
 
 #include "content/art/Art.h"
+#include "content/art/Items.h"
+#include "economy/CurrencyBallance.h"
+#include "economy/RewardedButton.h"
+#include "economy/ShopDialog.h"
 #include "level/CProgress.h"
 #include "level/Compliment.h"
 #include "level/Guide.h"
@@ -24,6 +28,7 @@
 #include "shell/Toast.h"
 #include "shell/fitting/ScreenFitting.h"
 #include "shell/fitting/TallScreen.h"
+#include "util/components/TabBehaviour.h"
 
 namespace content {
 
@@ -356,8 +361,9 @@ void BuildVideoBack(cp::Object& root) {
   const float h = 640.0f;
   auto& d = DialogRoot<VideoBack>(root, h, panel);
   d.title = &Title(*panel, "Continue?", h);
+  BuildRubyCounter(*panel, "VideoBackBalance", {0.5f, 0.5f}, {200.0f, h * 0.5f - 100.0f});
   d.message = &Label(*panel, "Message", "The balls are about to reach the hole! Push them back and keep playing?", 34,
-                     {0.0f, 170.0f}, {540.0f, 150.0f});
+                     {0.0f, 150.0f}, {540.0f, 150.0f});
   MakeButton(*panel, "VideoBackWatch", "Watch a video", ButtonColor::Green, {0.0f, 40.0f}, {440.0f, 100.0f},
              [&d] { d.WatchVideo(); }, Icon::Play, true);
   MakeButton(*panel, "VideoBackRubies", "Continue for 6", ButtonColor::Blue, {0.0f, -75.0f}, {440.0f, 100.0f},
@@ -366,6 +372,101 @@ void BuildVideoBack(cp::Object& root) {
              [&d] { d.ReplayClick(); }, Icon::Replay, true);
   MakeButton(*panel, "VideoBackGiveUp", "Give up", ButtonColor::Red, {115.0f, -200.0f}, {215.0f, 100.0f},
              [&d] { d.DongOver(); });
+}
+
+// ------------------------------------------------------------------ rubies and the shop
+
+}  // namespace
+
+cp::Object& BuildRubyCounter(cp::Object& parent, const std::string& name, cp::Vec2 anchor, cp::Vec2 pos) {
+  cp::Object& box = Element(parent, name, anchor, pos, {170.0f, 76.0f});
+  Picture(box, art::ProgressFrame()).raycastTarget = false;
+  Element(box, name + "Icon", {0.5f, 0.5f}, {-52.0f, 2.0f}, {56.0f, 56.0f}).Add<ui::Image>(art::IconSprite(Icon::Ruby)).raycastTarget = false;
+  auto& text = Label(box, name + "Text", "", 38, {22.0f, 2.0f}, {110.0f, 60.0f}, GOLD);
+  text.wrap = false;
+  text.object().Add<CurrencyBallance>().text = &text;
+  return box;
+}
+
+namespace {
+
+const char* const BOOSTER_NAMES[] = {"Bomb rain", "Bomb ball", "Rainbow ball", "Colour ball", "Roll back"};
+
+void BuildShopBoosters(cp::Object& content, ShopDialog& d) {
+  for (int id = 0; id < 5; ++id) {
+    const float y = 215.0f - 108.0f * static_cast<float>(id);
+    cp::Object& row = Element(content, "ShopRow" + std::to_string(id), {0.5f, 0.5f}, {0.0f, y}, {560.0f, 98.0f});
+    Picture(row, art::ProgressFrame()).raycastTarget = false;
+    cp::Object& icon = Element(row, "ShopIcon" + std::to_string(id), {0.5f, 0.5f}, {-228.0f, 0.0f}, {80.0f, 80.0f});
+    icon.Add<ui::Image>(art::BoosterIcon(id)).raycastTarget = false;
+    auto& name = Label(row, "ShopName" + std::to_string(id), BOOSTER_NAMES[id], 30, {-70.0f, 16.0f}, {230.0f, 40.0f});
+    name.align = ui::Text::Align::Left;
+    name.wrap = false;
+    auto& count = Label(row, "ShopCount" + std::to_string(id),
+                        "x" + std::to_string(d.BOOSTER_NUMBERS[static_cast<std::size_t>(id)]) + " per pack", 24,
+                        {-70.0f, -20.0f}, {230.0f, 34.0f}, GOLD);
+    count.align = ui::Text::Align::Left;
+    count.wrap = false;
+    MakeButton(row, "ShopBuy" + std::to_string(id), std::to_string(ShopDialog::BOOSTER_PRICE), ButtonColor::Green,
+               {190.0f, 0.0f}, {160.0f, 80.0f}, [&d, id] { d.OnBuyBoosterClick(id); }, Icon::Ruby, true);
+  }
+}
+
+void BuildShopRubies(cp::Object& content, ShopDialog& d) {
+  struct Offer {
+    const char* name;
+    const char* title;
+    const char* text;
+    ButtonColor color;
+    std::function<void()> onClick;
+  };
+  const Offer offers[] = {
+      {"ShopVideo", "Watch a video", "+6 rubies for every video watched to the end", ButtonColor::Green, [&d] { d.OnVideoClick(); }},
+      {"ShopVideo2", "Bonus video", "Another video, another +6 rubies", ButtonColor::Blue, [&d] { d.OnVideo2Click(); }},
+  };
+  for (int i = 0; i < 2; ++i) {
+    const Offer& o = offers[i];
+    const float y = 170.0f - 190.0f * static_cast<float>(i);
+    cp::Object& card = Element(content, std::string(o.name) + "Card", {0.5f, 0.5f}, {0.0f, y}, {560.0f, 170.0f});
+    Picture(card, art::ProgressFrame()).raycastTarget = false;
+    cp::Object& pile = Element(card, std::string(o.name) + "Rubies", {0.5f, 0.5f}, {-210.0f, 8.0f}, {110.0f, 110.0f});
+    pile.Add<ui::Image>(art::IconSprite(Icon::Ruby)).raycastTarget = false;
+    Label(card, std::string(o.name) + "Plus", "+6", 34, {-210.0f, -58.0f}, {110.0f, 40.0f}, GOLD);
+    auto& title = Label(card, std::string(o.name) + "Title", o.title, 34, {50.0f, 48.0f}, {360.0f, 44.0f}, GOLD);
+    title.wrap = false;
+    Label(card, std::string(o.name) + "Text", o.text, 24, {50.0f, 2.0f}, {360.0f, 56.0f});
+    MakeButton(card, o.name, "Watch", o.color, {50.0f, -50.0f}, {240.0f, 70.0f}, o.onClick, Icon::Play, true);
+  }
+  Label(content, "ShopRubiesHint", "Rubies also fall on the path while you play: hit them with a ball!", 26,
+        {0.0f, -220.0f}, {540.0f, 80.0f});
+}
+
+void BuildShop(cp::Object& root) {
+  cp::Object* panel;
+  const float h = 900.0f;
+  auto& d = DialogRoot<ShopDialog>(root, h, panel);
+  d.title = &Title(*panel, "Shop", h);
+  MakeButton(*panel, "ShopClose", "", ButtonColor::Red, {270.0f, h * 0.5f - 20.0f}, {84.0f, 84.0f}, [&d] { d.CloseDialog(); },
+             Icon::Close, true);
+  BuildRubyCounter(*panel, "ShopBalance", {0.5f, 0.5f}, {0.0f, h * 0.5f - 110.0f});
+
+  auto& tabs = panel->Add<TabBehaviour>();
+  d.tabs = &tabs;
+  const char* const names[] = {"Boosters", "Get rubies"};
+  for (int i = 0; i < 2; ++i) {
+    const Vec2 at(-140.0f + 280.0f * static_cast<float>(i), h * 0.5f - 200.0f);
+    auto& b = MakeButton(*panel, "ShopTab" + std::to_string(i), names[i], ButtonColor::Grey, at, {270.0f, 80.0f}, nullptr);
+    cp::Object& lit = Element(b.object(), "ShopTabSelected" + std::to_string(i), {0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 80.0f});
+    Picture(lit, art::Button(ButtonColor::Orange)).raycastTarget = false;
+    Label(lit, "ShopTabSelectedLabel" + std::to_string(i), names[i], 36, {0.0f, 3.0f}, {250.0f, 80.0f}).wrap = false;
+    tabs.tabButtons.push_back(&b);
+    tabs.selectedTabs.push_back(&lit);
+    cp::Object& content = Element(*panel, "ShopContent" + std::to_string(i), {0.5f, 0.5f}, {0.0f, -70.0f}, {580.0f, 560.0f});
+    tabs.tabContents.push_back(&content);
+  }
+  BuildShopBoosters(*tabs.tabContents[0], d);
+  BuildShopRubies(*tabs.tabContents[1], d);
+  d.SetTab(ShopDialog::BOOSTERS_TAB);
 }
 
 void BuildBonusText(cp::Object& root) {
@@ -445,6 +546,7 @@ void RegisterLevelInterfaceTemplates(cp::Scene& scene) {
   scene.RegisterTemplate("Dialog_Pause", BuildPause);
   scene.RegisterTemplate("Dialog_Complete", BuildComplete);
   scene.RegisterTemplate("Dialog_VideoBack", BuildVideoBack);
+  scene.RegisterTemplate("Dialog_Shop", BuildShop);
   scene.RegisterTemplate("BonusText", BuildBonusText);
   scene.RegisterTemplate("ScoreMarker", BuildMarker);
 }
@@ -466,6 +568,7 @@ DialogController& BuildDialogLayer(cp::Scene& s) {
   dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Ok)] = "Dialog_Ok";
   dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Complete)] = "Dialog_Complete";
   dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Rate)] = "Dialog_Rate";
+  dialogs.baseDialogs[static_cast<std::size_t>(DialogType::Shop)] = "Dialog_Shop";
 
   // The toast, above the dialogs.
   cp::Object& toastCanvasObj = s.CreateObject("ToastCanvas");
@@ -518,6 +621,10 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
       .object().Add<ReplayButton>();
   MakeButton(bar, "PauseButton", "", ButtonColor::Orange, {305.0f, 0.0f}, {84.0f, 84.0f}, nullptr, Icon::Pause, true)
       .object().Add<PauseButton>();
+
+  BuildRubyCounter(canvasObj, "LevelRubies", {0.0f, 1.0f}, {100.0f, -168.0f});
+  // The level's video button: the continue offer's "watch" shows its video.
+  s.CreateObject("RewardedButton").Add<RewardedButton>();
 
   if (ScoreNumber::instance) {
     ScoreNumber::instance->text = &scoreText;

@@ -12,6 +12,7 @@
 #include "content/ScreenFitting.h"
 #include "content/art/Art.h"
 #include "content/art/MapArt.h"
+#include "economy/RewardedButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
@@ -354,6 +355,16 @@ void BuildBars(cp::Scene& s) {
   BarButton(header, "MapShop", art::ButtonColor::Green, art::Icon::Ruby, "Shop", {232.0f, 0.0f}, {190.0f, 92.0f}, [] {
     if (MapController::instance) MapController::instance->OpenShop();
   });
+  // Under the header: the rubies and the free-rubies video.
+  BuildRubyCounter(canvasObj, "MapRubies", {0.5f, 1.0f}, {-250.0f, -186.0f});
+  BarButton(canvasObj, "MapVideo", art::ButtonColor::Blue, art::Icon::Play, "+6 free", {0.0f, 0.0f}, {190.0f, 80.0f}, nullptr)
+      .object()
+      .Add<RewardedButtonmap>();
+  if (cp::Object* video = s.Find("MapVideo")) {
+    auto* rt = video->Get<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+    rt->anchoredPosition = {242.0f, -186.0f};
+  }
 
   // The footer plays the frontier level (the last one once every level is won).
   cp::Object& footer = Element(canvasObj, "MapFooter", {0.5f, 0.0f}, {0.0f, 84.0f}, {420.0f, 116.0f});

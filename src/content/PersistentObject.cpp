@@ -4,8 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/AdOverlay.h"
 #include "content/AudioObjects.h"
 #include "content/art/Art.h"
+#include "economy/AdmobController.h"
+#include "economy/CurrencyController.h"
+#include "economy/ShopDialog.h"
+#include "economy/VideoAdsController.h"
 #include "platform/anim/Animator.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Object.h"
@@ -14,6 +19,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/BaseController.h"
+#include "shell/Dialog.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/ScreenFader.h"
 #include "shell/fitting/ScreenFitting.h"
@@ -79,6 +85,14 @@ class PersistentDumps : public cp::Behaviour {
         counts[name] = CUtils::GetNumofEnterScene(name);
       dump["enterCounts"] = counts;
     }, &object());
+    hooks.AddDumpSection("economy", [](nlohmann::json& dump) {
+      dump["rubies"] = CurrencyController::GetBalance();
+      dump["leaderboardScore"] = CUtils::GetLeaderboardScore();
+      if (const DialogController* dialogs = DialogController::instance)
+        for (const Dialog* d : dialogs->dialogs)
+          if (const auto* shop = dynamic_cast<const ShopDialog*>(d); shop && !shop->closing())
+            dump["shop"] = {{"tab", shop->currentTab()}};
+    }, &object());
   }
 };
 
@@ -89,6 +103,9 @@ void BuildPersistent(cp::Object& root) {
   root.Add<PersistentDumps>();
   root.Add<JobWorker>();
   AddAudioPlayers(root);
+  root.Add<AdmobController>();
+  root.Add<VideoAdsController>();
+  BuildAdOverlay(root);
   BuildFader(root);
 }
 

@@ -4,9 +4,15 @@
 #include <string>
 
 #include "chain/GameState.h"
+#include "chain/SphereController.h"
+#include "economy/CurrencyController.h"
+#include "economy/RawPrefs.h"
+#include "economy/RewardedButton.h"
+#include "economy/ShopDialog.h"
 #include "level/MainController.h"
 #include "platform/ads/Advertising.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -93,13 +99,28 @@ void VideoBack::OnDestroy() {
 }
 
 void VideoBack::WatchVideo() {
-  shell_audio::PlayClick();
-  if (Toast::instance) Toast::instance->ShowMessage("No video is available right now.", 1.5);
+  if (RewardedButton::instance) RewardedButton::instance->OnClick();
+  else cp::log::Info("Reward based video ad is not ready yet");
+  RawPrefs::SetInt(RawPrefs::VIDEO_CLICK, 3);
 }
 
 void VideoBack::RubiesClick() {
-  shell_audio::PlayClick();
+  if (!isShowing) return;  // a second press while it closes must not pay twice
+  if (CurrencyController::GetBalance() > 5) {
+    if (!CurrencyController::DebitBalance(6)) return;
+    GameState::pauseGame = false;
+    Close();
+    SphereController::BackwardAds();
+    return;
+  }
   if (Toast::instance) Toast::instance->ShowMessage("Not enough rubies, please buy more.", 1.5);
+  RawPrefs::SetInt(RawPrefs::BUY_RUBI, 3);
+  DialogController* dialogs = DialogController::instance;
+  if (!dialogs) return;
+  if (auto* shop = dynamic_cast<ShopDialog*>(dialogs->GetDialog(DialogType::Shop))) {
+    shop->SetTab(ShopDialog::RUBIES_TAB);
+    dialogs->ShowDialog(shop, DialogShow::REPLACE_CURRENT);
+  }
 }
 
 void VideoBack::DongOver() {

@@ -55,7 +55,8 @@ class VideoBack : public YesNoDialog {
   void Awake() override;
   void OnDestroy() override;
 
-  // Continue after a rewarded video, or for rubies: both come with the shop and the videos.
+  // Continue after the level's rewarded video (its button pays, see RewardedButton), or for 6
+  // rubies; with too few rubies the shop opens on its rubies tab instead.
   void WatchVideo();
   void RubiesClick();
   // Give up: the level ends as lost.

@@ -90,6 +90,27 @@ CameraSettings CameraSection(const std::string& path, const json& root) {
   return c;
 }
 
+// The optional "ads" section; each field optional too.
+AdsSettings ReadAds(const std::string& path, const json& root) {
+  AdsSettings ads;
+  const auto it = root.find("ads");
+  if (it == root.end()) return ads;
+  if (!it->is_object()) Fail(path, "ads", "an object");
+  const auto number = [&](const char* name, double lo, double hi, double& out) {
+    const auto f = it->find(name);
+    if (f == it->end()) return;
+    if (!f->is_number() || f->get<double>() < lo || f->get<double>() > hi)
+      Fail(path, std::string("ads.") + name,
+           "a number from " + json(lo).dump() + " to " + json(hi).dump() + ", found " + f->dump());
+    out = f->get<double>();
+  };
+  number("latency", 0.0, 60.0, ads.latency);
+  number("fill", 0.0, 1.0, ads.fill);
+  if (const auto f = it->find("rewardedVideoPeriod"); f != it->end())
+    ads.rewardedVideoPeriod = static_cast<int>(IntegerIn(path, "ads.rewardedVideoPeriod", *f, 0, 86400));
+  return ads;
+}
+
 }  // namespace
 
 std::string GameSettingsPath(const std::string& assetsDir) {
@@ -122,5 +143,6 @@ GameSettings LoadGameSettings(const std::string& path) {
   }
   settings.links = ReadLinks(path, root);
   settings.camera = CameraSection(path, root);
+  settings.ads = ReadAds(path, root);
   return settings;
 }

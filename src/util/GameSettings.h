@@ -29,10 +29,18 @@ struct CameraSettings {
   float maxHeight = 1560.0f;
 };
 
+// The simulated advertising SDK and the video buttons' period (the optional "ads" section).
+struct AdsSettings {
+  double latency = 1.0;
+  double fill = 1.0;
+  int rewardedVideoPeriod = 30;
+};
+
 struct GameSettings {
   PrefsSettings prefs;
   LinkSettings links;
   CameraSettings camera;
+  AdsSettings ads;
 };
 
 // A settings file that cannot be used; the message names the file, the field and what was expected.

@@ -3,19 +3,22 @@
 #include <algorithm>
 #include <limits>
 
+#include "economy/CurrencyController.h"
 #include "util/CUtils.h"
 
 JobWorker* JobWorker::instance = nullptr;
 
-JobWorker::~JobWorker() {
-  if (instance == this) instance = nullptr;
-}
+JobWorker::~JobWorker() { OnDestroy(); }
 
 void JobWorker::Awake() { instance = this; }
 
-void JobWorker::Start() {}
+void JobWorker::Start() {
+  if (!increased_) increased_ = CurrencyController::onBallanceIncreased.Add([this](int value) { OnCurrencyIncreased(value); });
+}
 
 void JobWorker::OnDestroy() {
+  if (increased_) CurrencyController::onBallanceIncreased.Remove(increased_);
+  increased_ = 0;
   if (instance == this) instance = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "level/MainController.h"
 #include "level/ScoreNumber.h"
 #include "platform/ads/Advertising.h"
+#include "platform/ads/SimulatedSdk.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/TempDir.h"
 #include "platform/scene/Engine.h"
@@ -62,8 +63,10 @@ class Keys : public cp::InputSource {
 
 class LevelGame {
  public:
-  // Level files by number; the game starts on `level`.
-  LevelGame(int level, const std::vector<std::pair<int, std::string>>& files, TempDir* sharedDir = nullptr)
+  // Level files by number; the game starts on `level`. Ads are never filled unless asked for:
+  // the game's requests are only counted.
+  LevelGame(int level, const std::vector<std::pair<int, std::string>>& files, TempDir* sharedDir = nullptr,
+            cp::ads::SimulationSettings ads = {1.0, 0.0})
       : dir_(sharedDir ? sharedDir : &ownDir_) {
     for (const auto& [n, text] : files) std::ofstream((*dir_) / ("Level_" + std::to_string(n) + ".json")) << text;
     const GameSettings settings = LoadGameSettings(GameSettingsPath(CHAINPOP_SOURCE_DIR "/assets"));
@@ -76,6 +79,7 @@ class LevelGame {
     PauseDialog::adscount = 0;
     CompleteDialog::adscount = 0;
     cp::ads::ResetCounts();
+    cp::ads::SetSimulationSettings(ads);
     GameState::pauseGame = false;
 
     engine.SetInputSource(&keys);

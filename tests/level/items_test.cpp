@@ -8,6 +8,7 @@
 
 #include "content/ItemTemplates.h"
 #include "content/LevelInterface.h"
+#include "economy/ShopDialog.h"
 #include "level/BoosterNumber.h"
 #include "level/FooterBooster.h"
 #include "level/ItemKinds.h"
@@ -396,7 +397,8 @@ TEST_F(Items, NoCountLeftOpensTheShopSlotInstead) {
   EXPECT_EQ(Quillon::Utils::GetBoosterNumber(1), 0);
   EXPECT_NE(level.shooter().HeldType(0), T::Bomb);
   ASSERT_NE(DialogController::instance, nullptr);
-  EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Ok));
+  ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Shop));
+  EXPECT_EQ(dynamic_cast<ShopDialog*>(DialogController::instance->current)->currentTab(), ShopDialog::BOOSTERS_TAB);
 }
 
 TEST(BoosterCounts, ChangesAreToldToTheirDisplaysOnly) {

@@ -12,6 +12,8 @@
 
 #include "chainpop/lib/PrefsCommand.h"
 #include "chainpop/lib/Runner.h"
+#include "economy/RewardedButton.h"
+#include "platform/ads/SimulatedSdk.h"
 #include "platform/core/Log.h"
 #include "platform/os/DataDir.h"
 #include "platform/prefs/Preferences.h"
@@ -159,6 +161,8 @@ int RunApp(int argc, char** argv) {
   app.add_option("--size", size,
                  "Screen size WIDTHxHEIGHT in pixels: the window's, or the offscreen screen's headless "
                  "(default 540x960; --screenshot pictures are 720x1280 unless --size is given)");
+  std::string ads;
+  app.add_option("--ads", ads, "The simulated ads: latency=SECONDS,fill=CHANCE (over the settings' values)");
   dumpAtOpt->needs(app.get_option("--dump"));
 
   try {
@@ -193,6 +197,14 @@ int RunApp(int argc, char** argv) {
     const GameSettings settings = LoadGameSettings(GameSettingsPath(o.assetsDir));
     CUtils::UseLinks(settings.links);
     o.camera = settings.camera;
+    cp::ads::SimulationSettings simulation{settings.ads.latency, settings.ads.fill};
+    std::string error;
+    if (!ads.empty() && !cp::ads::ParseSimulationSettings(ads, simulation, error)) {
+      std::fprintf(stderr, "chainpop: --ads: %s\n", error.c_str());
+      return EXIT_BAD_INPUT;
+    }
+    cp::ads::SetSimulationSettings(simulation);
+    VideoButtonBase::rewardedVideoPeriod = settings.ads.rewardedVideoPeriod;
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "chainpop: %s\n", e.what());
     return EXIT_BAD_INPUT;

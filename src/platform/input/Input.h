@@ -31,13 +31,19 @@ class Input {
   bool pointerReleased() const { return released_; }
   // In screen pixels, origin at the top left, y downwards.
   Vec2 pointerPosition() const { return position_; }
-  bool KeyPressed(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
+  bool KeyPressed(Key key) const { return !keysBlocked_ && keys_[static_cast<std::size_t>(key)]; }
+  // While something covers the whole app (a full-screen ad), its keys are not the game's: they
+  // read as not pressed, except through RawKeyPressed for the one that covers it.
+  void SetKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
+  bool keysBlocked() const { return keysBlocked_; }
+  bool RawKeyPressed(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
   // The back key of a phone (Escape on a desktop).
   bool backPressed() const { return KeyPressed(Key::Escape); }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
  private:
+  bool keysBlocked_ = false;
   bool held_ = false;
   bool pressed_ = false;
   bool released_ = false;

@@ -1,0 +1,81 @@
+#include "economy/RewardedButton.h"
+
+#include "chain/GameState.h"
+#include "chain/SphereController.h"
+#include "economy/AdmobController.h"
+#include "economy/CurrencyController.h"
+#include "economy/RawPrefs.h"
+#include "level/LevelDialogs.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Controls.h"
+#include "shell/ShellAudio.h"
+#include "util/CUtils.h"
+
+int VideoButtonBase::rewardedVideoPeriod = 0;
+RewardedButton* RewardedButton::instance = nullptr;
+RewardedButtonmap* RewardedButtonmap::instance = nullptr;
+
+void VideoButtonBase::Start() {
+  if (auto* button = object().Get<cp::ui::Button>()) button->AddListener([this] { OnClick(); });
+  if (AdmobController* ads = AdmobController::instance; ads && ads->rewardBasedVideo)
+    subscription_ = ads->rewardBasedVideo->onAdRewarded.Add([this](const cp::ads::Reward&) { OnRewarded(); });
+  if (IsActionAvailable()) IsAdAvailable();
+}
+
+void VideoButtonBase::Unsubscribe() {
+  if (subscription_ && AdmobController::instance && AdmobController::instance->rewardBasedVideo)
+    AdmobController::instance->rewardBasedVideo->onAdRewarded.Remove(subscription_);
+  subscription_ = 0;
+}
+
+bool VideoButtonBase::IsActionAvailable() const { return CUtils::IsActionAvailable(ACTION_NAME, rewardedVideoPeriod); }
+
+bool VideoButtonBase::IsAdAvailable() const {
+  AdmobController* ads = AdmobController::instance;
+  if (!ads || !ads->rewardBasedVideo) return false;
+  if (ads->rewardBasedVideo->IsLoaded()) return true;
+  ads->RequestRewardBasedVideo();
+  return false;
+}
+
+void VideoButtonBase::OnClick() {
+  if (AdmobController::instance) AdmobController::instance->ShowRewardBasedVideo();
+  else cp::log::Info("Reward based video ad is not ready yet");
+  shell_audio::PlayClick();
+}
+
+// ------------------------------------------------------------------ level
+
+RewardedButton::~RewardedButton() {
+  if (instance == this) instance = nullptr;
+}
+
+void RewardedButton::OnDestroy() {
+  VideoButtonBase::OnDestroy();
+  if (instance == this) instance = nullptr;
+}
+
+void RewardedButton::OnRewarded() {
+  if (RawPrefs::GetInt(RawPrefs::VIDEO_CLICK) != 3) {
+    CurrencyController::CreditBalance(REWARD_RUBIES);
+    return;
+  }
+  if (VideoBack::instance) VideoBack::instance->Close();
+  GameState::pauseGame = false;
+  SphereController::BackwardAds();
+  RawPrefs::SetInt(RawPrefs::VIDEO_CLICK, 0);
+}
+
+// ------------------------------------------------------------------ map
+
+RewardedButtonmap::~RewardedButtonmap() {
+  if (instance == this) instance = nullptr;
+}
+
+void RewardedButtonmap::OnDestroy() {
+  VideoButtonBase::OnDestroy();
+  if (instance == this) instance = nullptr;
+}
+
+void RewardedButtonmap::OnRewarded() { CurrencyController::CreditBalance(REWARD_RUBIES); }
