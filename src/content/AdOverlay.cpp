@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/Art.h"
+#include "content/art/Home.h"
 #include "economy/AdmobController.h"
 #include "platform/ads/SimulatedSdk.h"
 #include "platform/input/Input.h"
@@ -66,13 +67,14 @@ ui::Button& AdButton(cp::Object& parent, const std::string& name, const std::str
   return b;
 }
 
-// A row of coloured balls: the made-up game the ads promote.
+// A row of coloured bubbles: the made-up game the ads promote.
 void Balls(cp::Object& parent, const std::string& name, Vec2 pos, float size, int count) {
+  const art::ButtonColor colors[] = {art::ButtonColor::Red, art::ButtonColor::Green, art::ButtonColor::Blue,
+                                     art::ButtonColor::Orange};
   for (int i = 0; i < count; ++i) {
-    const float x = pos.x + (static_cast<float>(i) - (count - 1) * 0.5f) * size * 1.05f;
-    auto& img = Picture(Element(parent, name + std::to_string(i), {0.5f, 0.5f}, {x, pos.y}, Vec2(size)),
-                        art::IconSprite(art::Icon::Ruby), art::BallColor(i % 6));
-    (void)img;
+    const float x = pos.x + (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * size * 1.05f;
+    const float bob = i % 2 == 0 ? 0.0f : size * 0.18f;
+    Picture(Element(parent, name + std::to_string(i), {0.5f, 0.5f}, {x, pos.y + bob}, Vec2(size)), art::RoundButton(colors[i % 4]));
   }
 }
 
@@ -145,7 +147,7 @@ void BuildBottomBanner(cp::Object& canvas, AdOverlay& overlay) {
           art::BallColor(2));
   auto& title = Label(b, "AdBannerTitle", "Bubble Garden", 30, {-40.0f, 16.0f}, {360.0f, 40.0f}, Color::Hex(0x1E2540FF));
   title.outline = 0.0f;
-  auto& line = Label(b, "AdBannerText", "Pop, plant and grow. Free to play!", 22, {-40.0f, -18.0f}, {360.0f, 34.0f},
+  auto& line = Label(b, "AdBannerText", "Pop, plant, grow. Play free!", 22, {-40.0f, -18.0f}, {360.0f, 34.0f},
                      Color::Hex(0x4A5475FF));
   line.outline = 0.0f;
   cp::Object& install = Element(b, "AdBannerInstall", {1.0f, 0.5f}, {-100.0f, 0.0f}, {150.0f, 64.0f});
@@ -161,9 +163,9 @@ void BuildBigBanner(cp::Object& canvas, AdOverlay& overlay) {
   cp::Object& b = Element(canvas, "AdBigBanner", {0.5f, 0.0f}, {0.0f, 110.0f}, {320.0f, 100.0f});
   Fill(b, Color::Hex(0x3B1F6EFF), true);
   Fill(Element(b, "AdBigBannerGlow", {0.5f, 0.5f}, {0.0f, 0.0f}, {312.0f, 92.0f}), Color::Hex(0x9B30FFFF));
-  Balls(b, "AdBigBannerBall", {-92.0f, 0.0f}, 34.0f, 3);
-  Label(b, "AdBigBannerTitle", "Bubble Garden", 26, {52.0f, 16.0f}, {190.0f, 34.0f});
-  Label(b, "AdBigBannerText", "Play free now", 20, {52.0f, -18.0f}, {190.0f, 30.0f}, Color::Hex(0xFFE9A8FF));
+  Balls(b, "AdBigBannerBall", {-100.0f, -10.0f}, 32.0f, 3);
+  Label(b, "AdBigBannerTitle", "Bubble Garden", 24, {56.0f, 16.0f}, {196.0f, 34.0f}).wrap = false;
+  Label(b, "AdBigBannerText", "Play free now", 20, {56.0f, -18.0f}, {196.0f, 30.0f}, Color::Hex(0xFFE9A8FF)).wrap = false;
   Tag(b, {0.0f, 1.0f}, {28.0f, -15.0f});
   overlay.bigBanner = &b;
   b.SetActive(false);
@@ -178,14 +180,16 @@ cp::Object& FullScreen(cp::Object& canvas, const std::string& name, Color back) 
 
 void BuildInterstitial(cp::Object& canvas, AdOverlay& overlay) {
   cp::Object& o = FullScreen(canvas, "AdInterstitial", Color::Hex(0x14163AFF));
-  Fill(Element(o, "AdInterstitialSky", {0.5f, 0.62f}, {0.0f, 0.0f}, {720.0f, 560.0f}), Color::Hex(0x2D6BD6FF));
-  Fill(Element(o, "AdInterstitialHill", {0.5f, 0.42f}, {0.0f, 0.0f}, {720.0f, 200.0f}), Color::Hex(0x3FA34DFF));
-  Balls(o, "AdInterstitialBall", {0.0f, 160.0f}, 110.0f, 5);
-  auto& title = Label(o, "AdInterstitialTitle", "Bubble Garden", 76, {0.0f, -200.0f}, {680.0f, 100.0f}, Color::Hex(0xFFE27AFF));
+  Fill(Element(o, "AdInterstitialSky", {0.5f, 0.64f}, {0.0f, 0.0f}, {720.0f, 640.0f}), Color::Hex(0x4C8FE8FF));
+  Picture(Element(o, "AdInterstitialSun", {0.5f, 0.64f}, {220.0f, 210.0f}, {150.0f, 150.0f}), art::StarSprite(true));
+  Fill(Element(o, "AdInterstitialHill", {0.5f, 0.42f}, {0.0f, 0.0f}, {720.0f, 180.0f}), Color::Hex(0x3FA34DFF));
+  Balls(o, "AdInterstitialBall", {0.0f, 150.0f}, 118.0f, 5);
+  Balls(o, "AdInterstitialSmallBall", {-120.0f, 330.0f}, 64.0f, 3);
+  auto& title = Label(o, "AdInterstitialTitle", "Bubble Garden", 76, {0.0f, -270.0f}, {680.0f, 100.0f}, Color::Hex(0xFFE27AFF));
   title.outline = 5.0f;
-  Label(o, "AdInterstitialText", "Pop bubbles, grow flowers, relax.\nOver 500 levels, free to play!", 34, {0.0f, -300.0f},
-        {640.0f, 110.0f});
-  cp::Object& install = Element(o, "AdInterstitialInstall", {0.5f, 0.5f}, {0.0f, -440.0f}, {420.0f, 110.0f});
+  Label(o, "AdInterstitialText", "Pop bubbles, grow flowers, relax.\n500 levels, free to play!", 34, {0.0f, -370.0f},
+        {660.0f, 100.0f});
+  cp::Object& install = Element(o, "AdInterstitialInstall", {0.5f, 0.5f}, {0.0f, -500.0f}, {420.0f, 110.0f});
   Picture(install, art::Button(art::ButtonColor::Green));
   Label(install, "AdInterstitialInstallText", "Play now", 46, {0.0f, 3.0f}, {400.0f, 100.0f});
   Tag(o, {0.0f, 1.0f}, {48.0f, -40.0f});
@@ -207,7 +211,8 @@ void BuildVideo(cp::Object& canvas, AdOverlay& overlay) {
   cp::Object& screen = Element(o, "AdVideoScreen", {0.5f, 0.5f}, {0.0f, 60.0f}, {680.0f, 420.0f});
   Fill(screen, Color::Hex(0x1F4FA8FF));
   Fill(Element(screen, "AdVideoGround", {0.5f, 0.0f}, {0.0f, 70.0f}, {680.0f, 140.0f}), Color::Hex(0x3FA34DFF));
-  Balls(screen, "AdVideoBall", {0.0f, 40.0f}, 90.0f, 6);
+  Balls(screen, "AdVideoBall", {-40.0f, 30.0f}, 92.0f, 5);
+  Picture(Element(screen, "AdVideoSun", {0.5f, 0.5f}, {230.0f, 130.0f}, {100.0f, 100.0f}), art::StarSprite(true));
   Label(o, "AdVideoGame", "Bubble Garden", 56, {0.0f, 330.0f}, {660.0f, 80.0f}, Color::Hex(0xFFE27AFF));
   overlay.videoTitle = &Label(o, "AdVideoTitle", "", 32, {0.0f, -220.0f}, {660.0f, 50.0f});
   cp::Object& bar = Element(o, "AdVideoBar", {0.5f, 0.5f}, {0.0f, -180.0f}, {560.0f, 14.0f});

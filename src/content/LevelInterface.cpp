@@ -358,19 +358,19 @@ void BuildComplete(cp::Object& root) {
 
 void BuildVideoBack(cp::Object& root) {
   cp::Object* panel;
-  const float h = 640.0f;
+  const float h = 720.0f;
   auto& d = DialogRoot<VideoBack>(root, h, panel);
   d.title = &Title(*panel, "Continue?", h);
-  BuildRubyCounter(*panel, "VideoBackBalance", {0.5f, 0.5f}, {200.0f, h * 0.5f - 100.0f});
+  BuildRubyCounter(*panel, "VideoBackBalance", {0.5f, 0.5f}, {0.0f, h * 0.5f - 100.0f});
   d.message = &Label(*panel, "Message", "The balls are about to reach the hole! Push them back and keep playing?", 34,
-                     {0.0f, 150.0f}, {540.0f, 150.0f});
-  MakeButton(*panel, "VideoBackWatch", "Watch a video", ButtonColor::Green, {0.0f, 40.0f}, {440.0f, 100.0f},
+                     {0.0f, 140.0f}, {540.0f, 150.0f});
+  MakeButton(*panel, "VideoBackWatch", "Watch a video", ButtonColor::Green, {0.0f, 10.0f}, {440.0f, 100.0f},
              [&d] { d.WatchVideo(); }, Icon::Play, true);
-  MakeButton(*panel, "VideoBackRubies", "Continue for 6", ButtonColor::Blue, {0.0f, -75.0f}, {440.0f, 100.0f},
+  MakeButton(*panel, "VideoBackRubies", "Continue for 6", ButtonColor::Blue, {0.0f, -105.0f}, {440.0f, 100.0f},
              [&d] { d.RubiesClick(); }, Icon::Ruby, true);
-  MakeButton(*panel, "VideoBackReplay", "Replay", ButtonColor::Orange, {-115.0f, -200.0f}, {215.0f, 100.0f},
+  MakeButton(*panel, "VideoBackReplay", "Replay", ButtonColor::Orange, {-115.0f, -230.0f}, {215.0f, 100.0f},
              [&d] { d.ReplayClick(); }, Icon::Replay, true);
-  MakeButton(*panel, "VideoBackGiveUp", "Give up", ButtonColor::Red, {115.0f, -200.0f}, {215.0f, 100.0f},
+  MakeButton(*panel, "VideoBackGiveUp", "Give up", ButtonColor::Red, {115.0f, -230.0f}, {215.0f, 100.0f},
              [&d] { d.DongOver(); });
 }
 
@@ -421,29 +421,29 @@ void BuildShopRubies(cp::Object& content, ShopDialog& d) {
     std::function<void()> onClick;
   };
   const Offer offers[] = {
-      {"ShopVideo", "Watch a video", "+6 rubies for every video watched to the end", ButtonColor::Green, [&d] { d.OnVideoClick(); }},
-      {"ShopVideo2", "Bonus video", "Another video, another +6 rubies", ButtonColor::Blue, [&d] { d.OnVideo2Click(); }},
+      {"ShopVideo", "Watch a video", "Watch it to the end for 6 rubies", ButtonColor::Green, [&d] { d.OnVideoClick(); }},
+      {"ShopVideo2", "Bonus video", "One more video, 6 more rubies", ButtonColor::Blue, [&d] { d.OnVideo2Click(); }},
   };
   for (int i = 0; i < 2; ++i) {
     const Offer& o = offers[i];
-    const float y = 170.0f - 190.0f * static_cast<float>(i);
-    cp::Object& card = Element(content, std::string(o.name) + "Card", {0.5f, 0.5f}, {0.0f, y}, {560.0f, 170.0f});
+    const float y = 165.0f - 200.0f * static_cast<float>(i);
+    cp::Object& card = Element(content, std::string(o.name) + "Card", {0.5f, 0.5f}, {0.0f, y}, {560.0f, 184.0f});
     Picture(card, art::ProgressFrame()).raycastTarget = false;
     cp::Object& pile = Element(card, std::string(o.name) + "Rubies", {0.5f, 0.5f}, {-210.0f, 8.0f}, {110.0f, 110.0f});
     pile.Add<ui::Image>(art::IconSprite(Icon::Ruby)).raycastTarget = false;
     Label(card, std::string(o.name) + "Plus", "+6", 34, {-210.0f, -58.0f}, {110.0f, 40.0f}, GOLD);
-    auto& title = Label(card, std::string(o.name) + "Title", o.title, 34, {50.0f, 48.0f}, {360.0f, 44.0f}, GOLD);
+    auto& title = Label(card, std::string(o.name) + "Title", o.title, 34, {50.0f, 56.0f}, {360.0f, 44.0f}, GOLD);
     title.wrap = false;
-    Label(card, std::string(o.name) + "Text", o.text, 24, {50.0f, 2.0f}, {360.0f, 56.0f});
-    MakeButton(card, o.name, "Watch", o.color, {50.0f, -50.0f}, {240.0f, 70.0f}, o.onClick, Icon::Play, true);
+    Label(card, std::string(o.name) + "Text", o.text, 24, {50.0f, 14.0f}, {380.0f, 34.0f}).wrap = false;
+    MakeButton(card, o.name, "Watch", o.color, {50.0f, -46.0f}, {240.0f, 70.0f}, o.onClick, Icon::Play, true);
   }
   Label(content, "ShopRubiesHint", "Rubies also fall on the path while you play: hit them with a ball!", 26,
-        {0.0f, -220.0f}, {540.0f, 80.0f});
+        {0.0f, -200.0f}, {540.0f, 80.0f});
 }
 
 void BuildShop(cp::Object& root) {
   cp::Object* panel;
-  const float h = 900.0f;
+  const float h = 810.0f;
   auto& d = DialogRoot<ShopDialog>(root, h, panel);
   d.title = &Title(*panel, "Shop", h);
   MakeButton(*panel, "ShopClose", "", ButtonColor::Red, {270.0f, h * 0.5f - 20.0f}, {84.0f, 84.0f}, [&d] { d.CloseDialog(); },
@@ -461,7 +461,7 @@ void BuildShop(cp::Object& root) {
     Label(lit, "ShopTabSelectedLabel" + std::to_string(i), names[i], 36, {0.0f, 3.0f}, {250.0f, 80.0f}).wrap = false;
     tabs.tabButtons.push_back(&b);
     tabs.selectedTabs.push_back(&lit);
-    cp::Object& content = Element(*panel, "ShopContent" + std::to_string(i), {0.5f, 0.5f}, {0.0f, -70.0f}, {580.0f, 560.0f});
+    cp::Object& content = Element(*panel, "ShopContent" + std::to_string(i), {0.5f, 0.5f}, {0.0f, -115.0f}, {580.0f, 560.0f});
     tabs.tabContents.push_back(&content);
   }
   BuildShopBoosters(*tabs.tabContents[0], d);

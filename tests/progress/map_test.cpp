@@ -260,12 +260,12 @@ TEST(Map, AFingerDragsTheMapAndAQuickReleaseFlingsIt) {
   EXPECT_EQ(g.scene().sceneIndex(), content::MAP_SCENE);
 }
 
-TEST(Map, TheHeaderButtonsOpenTheShopPlaceholderAndGoHome) {
+TEST(Map, TheHeaderButtonsOpenTheShopAndGoHome) {
   MapGame g;
   ASSERT_TRUE(g.Click("MapShop"));
-  EXPECT_EQ(g.open(), std::vector<std::string>{"Ok"});
+  EXPECT_EQ(g.open(), std::vector<std::string>{"Shop"});
   g.RunFor(0.5);
-  ASSERT_TRUE(g.Click("OkOk"));
+  ASSERT_TRUE(g.Click("ShopClose"));
   g.RunFor(0.5);
   EXPECT_TRUE(g.open().empty());
   ASSERT_TRUE(g.Click("MapBack"));
