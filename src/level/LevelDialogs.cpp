@@ -120,6 +120,9 @@ void VideoBack::RubiesClick() {
   if (auto* shop = dynamic_cast<ShopDialog*>(dialogs->GetDialog(DialogType::Shop))) {
     shop->SetTab(ShopDialog::RUBIES_TAB);
     dialogs->ShowDialog(shop, DialogShow::REPLACE_CURRENT);
+    // The offer's close let play go; the shop stops it again only half a second after it shows,
+    // which is enough for the last balls to fall while the player looks for rubies.
+    GameState::pauseGame = true;
   }
 }
 
