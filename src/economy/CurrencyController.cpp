@@ -21,9 +21,12 @@ void CurrencyController::CreditBalance(int value) {
     return;
   }
   const long long sum = static_cast<long long>(GetBalance()) + value;
-  SetBalance(sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum));
+  CPlayerPrefs::SetInt(CURRENCY, sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum));
   onBalanceChanged.Raise();
   onBallanceIncreased.Raise(value);
+  // Saved once the listeners have written what follows from the credit (the leaderboard score),
+  // so that the balance and the score reach the disk together.
+  CPlayerPrefs::Save();
 }
 
 bool CurrencyController::DebitBalance(int value) {

@@ -19,7 +19,7 @@ class CurrencyController {
   // Stores the balance and saves the store (everything pending goes in the same save). No event.
   static void SetBalance(int value);
   // Adds `value` (a positive amount; others are refused with a log line); raises onBalanceChanged,
-  // then onBallanceIncreased(value).
+  // then onBallanceIncreased(value), then saves.
   static void CreditBalance(int value);
   // Takes `value` (a positive amount) when it is at most the balance and raises onBalanceChanged;
   // otherwise changes nothing. Whether it was taken.
