@@ -357,13 +357,13 @@ void BuildBars(cp::Scene& s) {
   });
   // Under the header: the rubies and the free-rubies video.
   BuildRubyCounter(canvasObj, "MapRubies", {0.5f, 1.0f}, {-250.0f, -186.0f});
-  BarButton(canvasObj, "MapVideo", art::ButtonColor::Blue, art::Icon::Play, "+6 free", {0.0f, 0.0f}, {190.0f, 80.0f}, nullptr)
+  BarButton(canvasObj, "MapVideo", art::ButtonColor::Blue, art::Icon::Play, "+6 free", {0.0f, 0.0f}, {236.0f, 80.0f}, nullptr)
       .object()
       .Add<RewardedButtonmap>();
   if (cp::Object* video = s.Find("MapVideo")) {
     auto* rt = video->Get<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-    rt->anchoredPosition = {242.0f, -186.0f};
+    rt->anchoredPosition = {222.0f, -186.0f};
   }
 
   // The footer plays the frontier level (the last one once every level is won).
