@@ -150,6 +150,14 @@ void AdmobController::ClearBannerAdmobBig() {
   bannerBig.reset();
 }
 
+void AdmobController::HandleAdLoaded() { cp::log::Info("HandleAdLoaded event received."); }
+void AdmobController::HandleAdFailedToLoad(const std::string& message) {
+  cp::log::Info("HandleFailedToReceiveAd event received with message: {}", message);
+}
+void AdmobController::HandleAdOpened() { cp::log::Info("HandleAdOpened event received"); }
+void AdmobController::HandleAdClosed() { cp::log::Info("HandleAdClosed event received"); }
+void AdmobController::HandleAdLeftApplication() { cp::log::Info("HandleAdLeftApplication event received"); }
+
 // ------------------------------------------------------------------ interstitial
 
 void AdmobController::RequestInterstitial() {

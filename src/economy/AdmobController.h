@@ -55,6 +55,13 @@ class AdmobController : public cp::Behaviour, public cp::ads::Advertising {
   void RequestRewardBasedVideo();
   void ShowRewardBasedVideo();
 
+  // The banners' handlers; no banner is subscribed to them.
+  void HandleAdLoaded();
+  void HandleAdFailedToLoad(const std::string& message);
+  void HandleAdOpened();
+  void HandleAdClosed();
+  void HandleAdLeftApplication();
+
   // The game's big-banner switches (dialogs) come here.
   void ShowBigBanner() override { ShowBannerBig(); }
   void HideBigBanner() override { HideBannerBig(); }

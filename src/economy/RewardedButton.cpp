@@ -18,14 +18,16 @@ RewardedButtonmap* RewardedButtonmap::instance = nullptr;
 
 void VideoButtonBase::Start() {
   if (auto* button = object().Get<cp::ui::Button>()) button->AddListener([this] { OnClick(); });
-  if (AdmobController* ads = AdmobController::instance; ads && ads->rewardBasedVideo)
-    subscription_ = ads->rewardBasedVideo->onAdRewarded.Add([this](const cp::ads::Reward&) { OnRewarded(); });
+  // The SDK's one rewarded-video object, also when this button starts before the controller has
+  // taken it.
+  if (AdmobController* ads = AdmobController::instance)
+    subscription_ = ads->sdk().RewardedVideo().onAdRewarded.Add([this](const cp::ads::Reward&) { OnRewarded(); });
   if (IsActionAvailable()) IsAdAvailable();
 }
 
 void VideoButtonBase::Unsubscribe() {
-  if (subscription_ && AdmobController::instance && AdmobController::instance->rewardBasedVideo)
-    AdmobController::instance->rewardBasedVideo->onAdRewarded.Remove(subscription_);
+  if (subscription_ && AdmobController::instance)
+    AdmobController::instance->sdk().RewardedVideo().onAdRewarded.Remove(subscription_);
   subscription_ = 0;
 }
 
