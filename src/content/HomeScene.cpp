@@ -266,6 +266,7 @@ void BuildInterface(cp::Scene& s) {
                   "More games", {0.5f, 0.0f}, {0.0f, 190.0f}, [] { CUtils::OpenOtherGame(); });
   RoundIconButton(canvasObj, "HomePrivacy", art::ButtonColor::Blue, art::HomeIconSprite(art::HomeIcon::Privacy), "Privacy",
                   {0.5f, 0.0f}, {220.0f, 190.0f}, [] { CUtils::OpenPrivacyPolicy(); });
+  BuildRubyCounter(canvasObj, "HomeRubies", {0.0f, 1.0f}, {110.0f, -74.0f});
   Label(canvasObj, "HomeVersion", "v" + CUtils::GetAndroidVersion(), 22, Color::Hex(0xB9A8E0FF), {0.5f, 0.0f}, {0.0f, 40.0f}, {300.0f, 30.0f},
         0.0f);
 }
