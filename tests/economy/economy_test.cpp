@@ -186,6 +186,7 @@ TEST(ContinueOffer, SixRubiesContinueAndFiveOpenTheShopOnItsRubiesTab) {
       EXPECT_EQ(CurrencyController::GetBalance(), 5);
       EXPECT_EQ(ToastText(), "Not enough rubies, please buy more.");
       EXPECT_EQ(RawPrefs::GetInt(RawPrefs::BUY_RUBI), 3);
+      EXPECT_TRUE(GameState::pauseGame);  // no ball rolls while the shop takes the offer's place
       g.RunFor(0.5);
       EXPECT_EQ(g.open(), Names{"Shop"});
       EXPECT_EQ(Shop()->currentTab(), ShopDialog::RUBIES_TAB);
