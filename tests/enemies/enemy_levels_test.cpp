@@ -52,7 +52,7 @@ TEST(EnemyLevels, FaultySettingsAreRefusedNamingFileObjectAndField) {
 
 TEST(EnemyLevels, EveryEnemyFixtureLoads) {
   for (const char* name : {"Ban", "Ban1", "BanSkull", "SpriteBan", "BanOGIua", "BanOGIua1", "ConBossBanOGiua", "BanOTren2",
-                           "BanOTren3", "QuaySung", "PathedProjectileSpawner", "Fireer"}) {
+                           "BanOTren3", "QuaySung", "PathedProjectileSpawner", "Fireer", "MoveCannon"}) {
     const auto load = content::ParseLevel(enemytest::Fixture(name).dump(), name);
     EXPECT_TRUE(load.ok()) << load.Message();
   }

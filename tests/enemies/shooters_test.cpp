@@ -157,3 +157,27 @@ TEST(TurningGun, EveryTouchFiresABulletOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CannonMovers, EntranceThenButtonsMoveTheCannon) {
+  EnemyGame game("MoveCannon");
+  game.RunFor(0.1);
+  auto track1 = [] { return BallShooter::instance->skeletonAnimation->GetCurrent(1)->animation; };
+  EXPECT_EQ(track1(), "begin1");
+  cp::Object* footer = nullptr;
+  for (const auto& o : game.scene().objects())
+    if (o->name() == "Footer" && !o->destroyed()) footer = o.get();
+  ASSERT_NE(footer, nullptr);
+  EXPECT_FALSE(footer->activeSelf());
+  game.RunFor(1.2);
+  EXPECT_EQ(track1(), "idle1");
+  EXPECT_TRUE(footer->activeSelf());
+
+  ASSERT_TRUE(game.Click("MoveCannonLeft"));
+  EXPECT_EQ(game.cannon(), cp::Vec3(-2.2f, -4.6f, 0.0f));
+  ASSERT_TRUE(game.Click("MoveCannonRight"));
+  EXPECT_EQ(game.cannon(), cp::Vec3(2.2f, -4.6f, 0.0f));
+}
+
+}  // namespace

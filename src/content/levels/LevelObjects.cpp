@@ -8,6 +8,8 @@
 #include "content/ChainLooks.h"
 #include "content/art/Art.h"
 #include "content/art/Enemies.h"
+#include "content/art/Items.h"
+#include "enemies/CannonMovers.h"
 #include "enemies/Enemy.h"
 #include "enemies/MoveLaser.h"
 #include "enemies/Projectiles.h"
@@ -18,6 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Controls.h"
 #include "util/JsonInput.h"
 #include "util/TextFile.h"
 
@@ -398,6 +401,43 @@ LevelObjectKind FireerKind() {
   return kind;
 }
 
+// The cannon's entrance on a level: no settings. The footer waits until the cannon is in place.
+LevelObjectKind MoveCannonKind() {
+  LevelObjectKind kind;
+  kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Fields f(s, field, "MoveCannon", faults, {});
+  };
+  kind.build = [](cp::Object& root, const json&) {
+    cp::Scene& scene = root.scene();
+    auto& entrance = root.Add<MoveCannon>();
+    if (cp::Object* cannon = scene.FindWithTag("Cannon")) entrance.skeletonAnimation = cannon->Get<cp::SkeletonAnimation>();
+    entrance.a = scene.Find("Footer");
+    entrance.b = scene.FindWithTag("Cannon");
+  };
+  return kind;
+}
+
+// A button the cannon moves to when it is pressed; it stands at the entry's position.
+template <typename T>
+LevelObjectKind CannonButtonKind(const char* name, bool left) {
+  LevelObjectKind kind;
+  kind.check = [name](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Fields f(s, field, name, faults, {});
+  };
+  kind.build = [left](cp::Object& root, const json&) {
+    auto& button = root.Add<cp::ui::Button>();
+    auto& mover = root.Add<T>();
+    mover.btn = &button;
+    T* handler = &mover;
+    if constexpr (requires { handler->MoveStart(); }) button.AddListener([handler] { handler->MoveStart(); });
+    else button.AddListener([handler] { handler->MoveStart2(); });
+    auto& r = root.Add<cp::SpriteRenderer>(art::ItemSprite(art::ItemLook::Arrow));
+    r.sortingOrder = 2;
+    root.SetLocalAngleZ(left ? 90.0f : -90.0f);
+  };
+  return kind;
+}
+
 }  // namespace
 
 std::string ShotTemplate(const std::string& kind) { return "Shot/" + kind; }
@@ -457,6 +497,9 @@ const std::map<std::string, LevelObjectKind>& LevelObjectKinds() {
       {"QuaySung", QuaySungKind()},
       {"PathedProjectileSpawner", PathedSpawnerKind()},
       {"Fireer", FireerKind()},
+      {"MoveCannon", MoveCannonKind()},
+      {"MoveCannonLeft", CannonButtonKind<MoveCannonLeft>("MoveCannonLeft", true)},
+      {"MoveCannonRight", CannonButtonKind<MoveCannonRight>("MoveCannonRight", false)},
   };
   return kinds;
 }
