@@ -2,6 +2,9 @@
 // the file, the object and the field.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "EnemyGame.h"
@@ -55,6 +58,30 @@ TEST(EnemyLevels, EveryEnemyFixtureLoads) {
                            "BanOTren3", "QuaySung", "PathedProjectileSpawner", "Fireer", "MoveCannon"}) {
     const auto load = content::ParseLevel(enemytest::Fixture(name).dump(), name);
     EXPECT_TRUE(load.ok()) << load.Message();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyLevels, LevelsSixToTwelvePlayWithTheirEnemiesFiring) {
+  for (int n = 6; n <= 12; ++n) {
+    SCOPED_TRACE("Level " + std::to_string(n));
+    const auto load = content::LoadLevel(CHAINPOP_SOURCE_DIR "/assets/levels", n);
+    ASSERT_TRUE(load.ok()) << load.Message();
+    std::ifstream in(CHAINPOP_SOURCE_DIR "/assets/levels/Level_" + std::to_string(n) + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    enemytest::EnemyGame game(nlohmann::json::parse(text.str()));
+    bool fired = false;
+    game.RunUntil([&] {
+      const auto d = game.Dump();
+      fired = d.contains("projectiles") && !d["projectiles"].empty();
+      return fired;
+    }, 15.0);
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(game.Dump()["enemies"].empty());
   }
 }
 
