@@ -30,14 +30,15 @@ constexpr int ENEMIES = 50;
 constexpr int SHOTS = 200;
 constexpr int BALLS = 200;
 
-// A serpentine path of 16 lanes over the whole board (about 110 units: room for the chain).
+// A serpentine path of 16 lanes, wider than the board (about 200 units: room for the whole chain
+// to roll in and on).
 nlohmann::json Level() {
   nlohmann::json nodes = nlohmann::json::array();
   for (int lane = 0; lane < 16; ++lane) {
     const double y = 5.4 - lane * 0.56;
     const bool right = lane % 2 == 0;
-    nodes.push_back({right ? -3.0 : 3.0, y});
-    nodes.push_back({right ? 3.0 : -3.0, y});
+    nodes.push_back({right ? -6.0 : 6.0, y});
+    nodes.push_back({right ? 6.0 : -6.0, y});
   }
   std::string balls;
   for (int i = 0; i < BALLS; ++i) balls += (i ? " " : "") + std::to_string(1 + i % 3 + (i / 3) % 2);
@@ -46,11 +47,11 @@ nlohmann::json Level() {
   for (int i = 0; i < ENEMIES; ++i) {
     const std::string kind = kinds[i % 5];
     nlohmann::json o = {{"template", kind}, {"position", {-2.8 + (i % 10) * 0.62, 5.0 - (i / 10) * 1.8}}};
-    if (kind == "QuaySung") o["settings"] = {{"touchPoint", {0.0, 0.0}}, {"trigger", {-3.0, 5.4}}, {"speed", 4.0}};
+    if (kind == "QuaySung") o["settings"] = {{"touchPoint", {0.0, 0.0}}, {"trigger", {-2.0, 5.4}}, {"speed", 4.0}};
     else if (kind != "SpriteBan") o["settings"] = {{"distance", 1.0}};
     objects.push_back(o);
   }
-  return {{"speed", 2.0}, {"numPaths", 1}, {"colorball", 4}, {"attacks", {{{"listBalls", balls}}}},
+  return {{"speed", 3.0}, {"numPaths", 1}, {"colorball", 4}, {"attacks", {{{"listBalls", balls}}}},
           {"shooterType", "Rotate"}, {"cannonPosition", {0, -4.8, 0}}, {"score", 10000000},
           {"paths", {{{"nodes", nodes}}}}, {"quad", {{"backdrop", "Meadow"}, {"objects", objects}}}};
 }
@@ -61,7 +62,7 @@ void BM_EnemyFrame(benchmark::State& state) {
   std::ofstream(dir / "Level_1.json") << Level().dump();
   cp::Engine engine;
   content::ContentOptions options;
-  options.assetsDir = CHAINPOP_SOURCE_DIR "/assets";
+  options.assetsDir = CHAINPOP_ASSETS_DIR;
   options.levelsDir = dir.string();
   options.dataDir = dir.string();
   options.level = 1;
@@ -71,7 +72,7 @@ void BM_EnemyFrame(benchmark::State& state) {
   cp::Scene& s = engine.scene();
   s.LoadSceneNow(content::LEVEL_SCENE);
   content::RegisterEnemyTemplates(s);
-  engine.RunUntil(20.0);  // the chain rolls in
+  engine.RunUntil(40.0);  // the whole chain rolls in (104 units at 3 units/s)
   const char* shotKinds[] = {"Ball", "Ball1", "BallLaser", "BallSkullPhai", "BallBossKunai", "MoveDown", "MoveNgang"};
   int next = 0;
   auto topUp = [&] {
@@ -99,6 +100,6 @@ void BM_EnemyFrame(benchmark::State& state) {
   state.counters["movingBalls"] = static_cast<double>(moving);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_EnemyFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_EnemyFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
