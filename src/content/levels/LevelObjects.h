@@ -10,6 +10,7 @@
 
 namespace cp {
 class Object;
+class Scene;
 }
 
 namespace content {
@@ -23,5 +24,10 @@ struct LevelObjectKind {
 
 // Every placeable template by name.
 const std::map<std::string, LevelObjectKind>& LevelObjectKinds();
+
+// The template of an enemy shot kind ("Ball", "BallSkullPhai", "MoveDown" ...).
+std::string ShotTemplate(const std::string& kind);
+// The shots, their hit effects, the turning gun's bullet and the laser muzzle. Safe to call again.
+void RegisterEnemyTemplates(cp::Scene& scene);
 
 }  // namespace content
