@@ -6,6 +6,9 @@
 
 #include "content/AudioObjects.h"
 #include "content/art/Art.h"
+#include "economy/CFirebase.h"
+#include "economy/ConfigController.h"
+#include "economy/PromoteController.h"
 #include "platform/anim/Animator.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Object.h"
@@ -88,6 +91,10 @@ void BuildPersistent(cp::Object& root) {
   if (DonotDestroyOnLoad::instance) return;
   root.Add<PersistentDumps>();
   root.Add<JobWorker>();
+  // The content server's configuration and promotion list, and the analytics sender.
+  root.Add<ConfigController>();
+  root.Add<PromoteController>();
+  root.Add<AnalyticsPump>();
   AddAudioPlayers(root);
   BuildFader(root);
 }
