@@ -24,7 +24,8 @@ cp::Routine ConnectServer::GetDataFromServer(std::string url, std::function<void
   });
   co_await answered;
   if (!t->ok()) {
-    cp::log::Warn("Error: GetDataFromServer - {} ({})", t->error(), url);
+    // An offline phone is the normal case, not a fault: the line shows with --verbose.
+    cp::log::Info("Error: GetDataFromServer - {} ({})", t->error(), url);
     co_return;
   }
   if (t->body().empty()) {

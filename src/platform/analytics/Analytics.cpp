@@ -107,4 +107,10 @@ const std::string& lastContentType() { return last; }
 int eventCount() { return events; }
 int droppedCount() { return dropped; }
 
+void ResetCounts() {
+  events = 0;
+  dropped = 0;
+  last.clear();
+}
+
 }  // namespace cp::analytics

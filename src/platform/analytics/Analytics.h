@@ -46,5 +46,7 @@ int eventCount();
 // Events dropped because the receiver was away or the queue was full.
 int droppedCount();
 std::string FilePath();
+// Starts the counts again (a new run in the same process).
+void ResetCounts();
 
 }  // namespace cp::analytics

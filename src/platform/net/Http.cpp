@@ -187,4 +187,10 @@ bool WaitIdle(double seconds) {
 
 NetStats Stats() { return stats; }
 
+void ResetStats() {
+  const int inFlight = stats.inFlight;
+  stats = {};
+  stats.inFlight = inFlight;
+}
+
 }  // namespace cp::net

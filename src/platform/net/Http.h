@@ -65,5 +65,7 @@ struct NetStats {
   std::uint64_t bytes = 0;  // body bytes received
 };
 NetStats Stats();
+// Starts the ended-transfer counts and bytes again (a new run in the same process).
+void ResetStats();
 
 }  // namespace cp::net
