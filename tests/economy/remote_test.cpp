@@ -153,4 +153,19 @@ TEST(AnalyticsFile, PastItsCapTheFileMovesAsideOnceAndANewOneStarts) {
   EXPECT_FALSE(fs::exists(dir / "analytics.jsonl.2"));
 }
 
+TEST_F(RemoteGame, APromotionTextThatDoesNotParseLeavesTheListInUseAndItsCache) {
+  TestServer server;
+  const std::string good = PromoteText(server.Root());
+  SetPlain("promotes_v1", good);
+  server.Route("/v1/promote.txt", [](const Exchange& ex) { ex.Send(Answer(200, R"({"promotes": {"type": 0}})")); });
+  Start(server.Root());
+  Settle();
+  ASSERT_TRUE(PromoteController::instance->promotes);
+  EXPECT_EQ(PromoteController::instance->GetPackages(), std::vector<std::string>{"games.chainpop.puzzle"});
+  EXPECT_EQ(GetPlain("promotes_v1"), good);
+  EXPECT_NE(log.Text().find("the promotion list in use stays"), std::string::npos);
+  // Its picture never came: the game is not offered.
+  EXPECT_FALSE(PromoteController::instance->GetPromote(PromoteType::QuitDialog));
+}
+
 }  // namespace
