@@ -63,6 +63,7 @@ const HostileCase CASES[] = {
     {"a redirect loop", Redirect("/v1/config.txt"), "Maximum (3) redirects followed"},
     {"a redirect to file:", Redirect("file:///etc/passwd"), "Protocol \"file\" not supported"},
     {"a redirect to gopher:", Redirect("gopher://127.0.0.1/"), "Protocol \"gopher\" not supported"},
+    {"an empty body", Text(200, ""), "empty answer, ignored"},
     {"HTTP 500", Text(500, "oops"), "HTTP 500"},
     {"HTTP 404", Text(404, "gone"), "HTTP 404"},
     {"JSON of the wrong shape", Text(200, "[1, 2, 3]"), "expected a JSON object", true},

@@ -78,6 +78,8 @@ class TransferImpl : public Transfer {
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // This machine's own addresses never go through a proxy from the environment.
+    curl_easy_setopt(easy_, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     // A declared length over the cap is refused before any of the body comes.
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap_));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &TransferImpl::Write);
