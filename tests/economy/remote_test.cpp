@@ -169,3 +169,46 @@ TEST_F(RemoteGame, APromotionTextThatDoesNotParseLeavesTheListInUseAndItsCache) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentSettings, FaultsNameTheFieldAndWhatWasExpectedAndLeftOutFieldsKeepTheDefaults) {
+  TempDir dir;
+  const std::string path = dir / "settings.json";
+  const std::string base = R"("prefs": {"salt": 1, "derivationSalt": [1,2,3,4,5,6,7,8,9,10,11,12,13]},
+      "links": {"store": "https://a.example/s", "storePagePrefix": "https://a.example/p?id=",
+                "privacyPolicy": "https://a.example/p", "otherGame": "https://a.example/o"})";
+  const struct {
+    std::string content;
+    const char* expected;
+  } cases[] = {
+      {R"("content": [])", "content: expected an object"},
+      {R"("content": {"rootUrl": "http://a.example/v"})", "content.rootUrl: expected an http:// or https:// address ending with '/'"},
+      {R"("content": {"rootUrl": "file:///etc/"})", "content.rootUrl: expected an http:// or https:// address"},
+      {R"("content": {"versionAPI": "../prefs"})", "content.versionAPI: expected a folder name"},
+      {R"("content": {"analyticsUrl": "gopher://a/"})", "content.analyticsUrl: expected an http:// or https:// address or \"\""},
+      {R"("content": {"defaultConfig": 30})", "content.defaultConfig: expected an object of configuration keys, found 30"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path) << "{" << base << ", " << c.content << "}";
+    try {
+      LoadGameSettings(path);
+      ADD_FAILURE() << c.content << ": loaded";
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(path + ": " + c.expected), std::string::npos) << e.what();
+    }
+  }
+  std::ofstream(path) << "{" << base << R"(, "content": {"versionAPI": "v2"}})";
+  const ContentSettings s = LoadGameSettings(path).content;
+  EXPECT_EQ(s.rootUrl, "http://127.0.0.1:8765/");
+  EXPECT_EQ(s.versionAPI, "v2");
+  EXPECT_EQ(s.analyticsUrl, "");
+  // A default configuration of the wrong kinds is refused by the game at start, naming the key.
+  std::string error;
+  EXPECT_FALSE(ParseGameConfig(R"({"admob": {"iosBanner": 3}})", "settings.json: content.defaultConfig", error));
+  EXPECT_EQ(error, "settings.json: content.defaultConfig: admob.iosBanner: expected a text, found 3");
+  EXPECT_FALSE(ParseGameConfig(R"({"rewardedVideoPeriod": -5})", "config.txt", error));
+  EXPECT_EQ(error, "config.txt: rewardedVideoPeriod: expected a whole number from 0 to 2147483647, found -5");
+}
+
+}  // namespace
