@@ -10,6 +10,7 @@
 #include "content/LevelInterface.h"
 #include "content/LevelScene.h"
 #include "content/PersistentObject.h"
+#include "content/PromoteQuitLayout.h"
 #include "content/ScreenFitting.h"
 #include "content/art/Art.h"
 #include "content/art/Home.h"
@@ -279,7 +280,7 @@ void BuildHome(cp::Scene& s, const ContentOptions& options) {
   s.CreateObject("HomeController").Add<HomeController>();
   s.CreateObject("FirstSceneController").Add<FirstSceneController>();
   BuildInterface(s);
-  BuildDialogLayer(s);
+  UsePromoteQuitDialog(s, BuildDialogLayer(s));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "economy/CurrencyController.h"
 #include "economy/ShopDialog.h"
 #include "economy/VideoAdsController.h"
+#include "economy/CFirebase.h"
+#include "economy/ConfigController.h"
+#include "economy/PromoteController.h"
 #include "platform/anim/Animator.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Object.h"
@@ -102,6 +105,12 @@ void BuildPersistent(cp::Object& root) {
   if (DonotDestroyOnLoad::instance) return;
   root.Add<PersistentDumps>();
   root.Add<JobWorker>();
+  // The content server's configuration and promotion list, and the analytics sender.
+  root.Add<ConfigController>();
+  root.Add<PromoteController>();
+  // A promoted game's reward is paid in rubies.
+  PromoteController::creditRubies = [](int value) { CurrencyController::CreditBalance(value); };
+  root.Add<AnalyticsPump>();
   AddAudioPlayers(root);
   root.Add<AdmobController>();
   root.Add<VideoAdsController>();

@@ -3,6 +3,7 @@
 #include "chain/GameState.h"
 #include "chain/SphereController.h"
 #include "economy/AdmobController.h"
+#include "economy/ConfigController.h"
 #include "economy/CurrencyController.h"
 #include "economy/RawPrefs.h"
 #include "level/LevelDialogs.h"
@@ -31,7 +32,10 @@ void VideoButtonBase::Unsubscribe() {
   subscription_ = 0;
 }
 
-bool VideoButtonBase::IsActionAvailable() const { return CUtils::IsActionAvailable(ACTION_NAME, rewardedVideoPeriod); }
+// The live configuration's period once one is in use; the settings' until then.
+bool VideoButtonBase::IsActionAvailable() const {
+  return CUtils::IsActionAvailable(ACTION_NAME, ConfigController::RewardedVideoPeriod(rewardedVideoPeriod));
+}
 
 bool VideoButtonBase::IsAdAvailable() const {
   AdmobController* ads = AdmobController::instance;

@@ -1,13 +1,17 @@
 #pragma once
 // Random picks, small geometry tests and object helpers shared by the gameplay code, and the
 // service helpers: action timers on the device's clock, store and web links, a few persistent
-// counters and texts, the banner switches. (The picture cache joins this class later.)
+// counters and texts, the banner switches, and the picture cache of the promotion.
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/render/Image.h"
+#include "platform/routine/Routine.h"
 
 namespace cp {
 class Object;
@@ -101,6 +105,31 @@ class CUtils {
   static void CloseBannerAd();
   // Raises JobWorker's onShowFixedBanner.
   static void ShowFixedBannerAd();
+
+  // --- the picture cache (bodies in CUtilsPictures.cpp) ---
+
+  // The folder the game keeps its data in; the cache is its "pictures" folder. Until set, nothing
+  // is cached and nothing is read from the cache.
+  static void UseDataFolder(const std::string& dataDir);
+  static std::string PictureFolder();
+  // Where the picture of `url` is kept: the cache folder and the last segment of the address's
+  // path when that is a plain file name, otherwise the SHA-256 of the address (with the segment's
+  // extension when that is plain), so that no address can name a file outside the folder.
+  static std::string GetLocalPath(const std::string& url);
+  static bool IsCacheExists(const std::string& url);
+  // Downloads `url` into the cache (written under a temporary name and renamed, so a half-written
+  // picture is never read), then calls `result` with whether it did.
+  static cp::Routine CachePicture(std::string url, std::function<void(bool)> result);
+  using PictureCallback = std::function<void(std::shared_ptr<const cp::Image>)>;
+  // The picture of `url` at `width` × `height`: from the cache when `useCached` and it decodes,
+  // otherwise downloaded (and cached), falling back to the cache when the download fails.
+  static cp::Routine LoadPicture(std::string url, PictureCallback callback, int width, int height, bool useCached);
+  // Decodes the file at `localPath` (a PNG of at most MAX_PICTURE_SIDE a side) scaled to
+  // `width` × `height` and calls `callback`; whether it did.
+  static bool LoadFromLocal(const PictureCallback& callback, const std::string& localPath, int width, int height);
+  // The picture as a sprite with its pivot at the centre, 100 pixels a world unit.
+  static cp::Sprite CreateSprite(std::shared_ptr<const cp::Image> texture, int width, int height);
+  static constexpr int MAX_PICTURE_SIDE = 4096;
 
   // --- scenes (bodies in CUtilsScenes.cpp) ---
 

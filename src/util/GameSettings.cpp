@@ -1,5 +1,6 @@
 #include "util/GameSettings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -111,7 +112,47 @@ AdsSettings ReadAds(const std::string& path, const json& root) {
   return ads;
 }
 
+// --- the content server (optional: the defaults of ContentSettings without it) ---
+
+// A version folder: a plain name, so that it neither changes the address nor the cache keys.
+bool IsFolderName(const std::string& name) {
+  if (name.empty() || name.size() > 32 || name[0] == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+  });
+}
+
+ContentSettings ContentSection(const std::string& path, const json& root) {
+  ContentSettings c;
+  const auto it = root.find("content");
+  if (it == root.end()) return c;
+  if (!it->is_object()) Fail(path, "content", "an object");
+  if (const auto f = it->find("rootUrl"); f != it->end()) {
+    if (!f->is_string() || !IsContentRoot(f->get<std::string>()))
+      Fail(path, "content.rootUrl", "an http:// or https:// address ending with '/', found " + JsonExcerpt(*f));
+    c.rootUrl = f->get<std::string>();
+  }
+  if (const auto f = it->find("versionAPI"); f != it->end()) {
+    if (!f->is_string() || !IsFolderName(f->get<std::string>()))
+      Fail(path, "content.versionAPI",
+           "a folder name of 1 to 32 letters, digits, '.', '_' or '-' not starting with '.', found " + JsonExcerpt(*f));
+    c.versionAPI = f->get<std::string>();
+  }
+  if (const auto f = it->find("analyticsUrl"); f != it->end()) {
+    if (!f->is_string() || (!f->get<std::string>().empty() && !cp::os::IsWebAddress(f->get<std::string>())))
+      Fail(path, "content.analyticsUrl", "an http:// or https:// address or \"\", found " + JsonExcerpt(*f));
+    c.analyticsUrl = f->get<std::string>();
+  }
+  if (const auto f = it->find("defaultConfig"); f != it->end()) {
+    if (!f->is_object()) Fail(path, "content.defaultConfig", "an object of configuration keys, found " + JsonExcerpt(*f));
+    c.defaultConfig = f->dump();
+  }
+  return c;
+}
+
 }  // namespace
+
+bool IsContentRoot(const std::string& url) { return cp::os::IsWebAddress(url) && url.back() == '/'; }
 
 std::string GameSettingsPath(const std::string& assetsDir) {
   return (std::filesystem::path(assetsDir) / "settings.json").string();
@@ -144,5 +185,6 @@ GameSettings LoadGameSettings(const std::string& path) {
   settings.links = ReadLinks(path, root);
   settings.camera = CameraSection(path, root);
   settings.ads = ReadAds(path, root);
+  settings.content = ContentSection(path, root);
   return settings;
 }

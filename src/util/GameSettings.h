@@ -36,11 +36,25 @@ struct AdsSettings {
   int rewardedVideoPeriod = 30;
 };
 
+// The game's content server (configuration and promotion lists) and the analytics receiver.
+struct ContentSettings {
+  // Where the version folders are; ends with '/'. A local address until one is configured, so a
+  // fresh install asks nothing of the internet.
+  std::string rootUrl = "http://127.0.0.1:8765/";
+  // The version folder on the server, also part of the cache keys.
+  std::string versionAPI = "v1";
+  // Where analytics events are posted in batches (empty: only the local file).
+  std::string analyticsUrl;
+  // The configuration before any copy was downloaded, as a JSON object's text.
+  std::string defaultConfig = "{}";
+};
+
 struct GameSettings {
   PrefsSettings prefs;
   LinkSettings links;
   CameraSettings camera;
   AdsSettings ads;
+  ContentSettings content;
 };
 
 // A settings file that cannot be used; the message names the file, the field and what was expected.
@@ -48,6 +62,9 @@ class SettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A content server's root address: http or https, ending with '/'.
+bool IsContentRoot(const std::string& url);
 
 // The settings file of an assets folder.
 std::string GameSettingsPath(const std::string& assetsDir);

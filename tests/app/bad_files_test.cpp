@@ -98,7 +98,7 @@ TEST(BadFiles, AreRefusedWithTheFileTheFieldAndWhatWasExpected) {
        "chainpop: {file}: event 0: 'booster' expects a booster id, found 18446744073709551615"},
       {Reader::Script, R"([{"t": 1, "a\u0000\u001b\n": 1}])", 2,
        "chainpop: {file}: event 0: unknown event 'a\\x00\\x1B\\n' (expected down, move, up, tap, key, hold, booster, "
-       "click, background or scroll)"},
+       "click, background, scroll or waitNet)"},
       {Reader::Script, R"([{"t": 0.1, "click": "Pause\u0000Button"}])", 0,
        "script: 'click' event at t=0.1 failed: no active, interactable button named 'Pause\\x00Button'"},
   };

@@ -14,6 +14,9 @@
 #include "chainpop/lib/Runner.h"
 #include "economy/RewardedButton.h"
 #include "platform/ads/SimulatedSdk.h"
+#include "economy/ConnectServer.h"
+#include "economy/GameConfig.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
 #include "platform/os/DataDir.h"
 #include "platform/prefs/Preferences.h"
@@ -164,6 +167,9 @@ int RunApp(int argc, char** argv) {
   std::string ads;
   app.add_option("--ads", ads, "The simulated ads: latency=SECONDS,fill=CHANCE (over the settings' values)");
   dumpAtOpt->needs(app.get_option("--dump"));
+  std::string contentServer;
+  app.add_option("--content-server", contentServer,
+                 "Root address of the content server (http or https), instead of the settings' content.rootUrl");
 
   try {
     app.parse(argc, argv);
@@ -205,6 +211,25 @@ int RunApp(int argc, char** argv) {
     }
     cp::ads::SetSimulationSettings(simulation);
     VideoButtonBase::rewardedVideoPeriod = settings.ads.rewardedVideoPeriod;
+    ContentSettings content = settings.content;
+    if (!contentServer.empty()) {
+      if (contentServer.back() != '/') contentServer += '/';
+      if (!IsContentRoot(contentServer)) {
+        std::fprintf(stderr, "chainpop: --content-server: '%s' is not an http:// or https:// address\n",
+                     contentServer.c_str());
+        return EXIT_BAD_INPUT;
+      }
+      content.rootUrl = contentServer;
+    }
+    std::string configError;
+    if (!ParseGameConfig(content.defaultConfig, GameSettingsPath(o.assetsDir) + ": content.defaultConfig", configError)) {
+      std::fprintf(stderr, "chainpop: %s\n", configError.c_str());
+      return EXIT_BAD_INPUT;
+    }
+    ConnectServer::UseSettings(content);
+    CUtils::UseDataFolder(o.dataDir);
+    cp::analytics::UseDataFolder(o.dataDir);
+    cp::analytics::UsePostUrl(content.analyticsUrl);
   } catch (const SettingsError& e) {
     std::fprintf(stderr, "chainpop: %s\n", e.what());
     return EXIT_BAD_INPUT;

@@ -15,9 +15,11 @@
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
+#include "platform/net/Http.h"
 #include "platform/scene/Engine.h"
 #include "progress/CPlayerPrefs.h"
 
@@ -212,6 +214,9 @@ int RunGame(const RunOptions& options) {
     }
   }
 
+  // The dump's network and analytics counts are the run's own.
+  cp::net::ResetStats();
+  cp::analytics::ResetCounts();
   cp::Engine engine(options.seed);
   content::RegisterScenes(engine.scene(), contentOptions);
   if (!engine.scene().HasScene(content::StartScene(contentOptions))) {

@@ -26,7 +26,7 @@ cp::Vec2 ReadPoint(const json& v, const std::string& where, const char* field) {
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
-const char* const HOOK_EVENTS[] = {"hold", "booster", "click", "background", "scroll"};
+const char* const HOOK_EVENTS[] = {"hold", "booster", "click", "background", "scroll", "waitNet"};
 
 // The names a 'key' event takes (Back is Escape: the phone's back key).
 const char* const KEY_NAMES = "Escape, Back, Enter, Space, Left, Right, Up or Down";
@@ -80,6 +80,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
                         : k == "booster" ? IsBoosterId(*it)
                         : k == "background" ? it->is_boolean()
                         : k == "scroll"  ? it->is_number()
+                        : k == "waitNet" ? it->is_number() && it->get<double>() >= 0.0 && it->get<double>() <= 60.0
                                          : it->is_string();
         if (!ok)
           throw ScriptError(where + ": '" + k + "' expects " +
@@ -87,6 +88,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
                              : k == "booster"    ? "a booster id"
                              : k == "background" ? "true or false"
                              : k == "scroll"     ? "a distance in virtual pixels"
+                             : k == "waitNet"    ? "seconds from 0 to 60"
                                                  : "a button name") +
                             ", found " + JsonExcerpt(*it));
         ev.kind = ScriptEvent::Kind::Hook;
@@ -94,7 +96,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         ev.valueJson = it->dump();
       } else {
         throw ScriptError(where + ": unknown event '" + PrintableText(k, 40) +
-                          "' (expected down, move, up, tap, key, hold, booster, click, background or scroll)");
+                          "' (expected down, move, up, tap, key, hold, booster, click, background, scroll or waitNet)");
       }
     }
     if (actions != 1) throw ScriptError(where + ": expected exactly one event besides 't'");
