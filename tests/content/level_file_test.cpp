@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -151,10 +152,18 @@ TEST(LevelFile, AMissingOrUnreadableLevelIsNeverPlayed) {
 // The shipped levels: they load, their paths lie inside the visible area (half-width 3.6,
 // half-height 6.4) with waypoints closer than 2 (the end-of-path walk needs that), and together
 // they show a long curve, a spiral, an S, two paths and a listed wave.
-TEST(LevelFile, TheStarterLevelsLoadAndStayOnScreen) {
+TEST(LevelFile, TheShippedLevelsLoadAndStayOnScreen) {
+  // Every level file shipped, numbered from 1 without a gap.
+  const std::string dir = CHAINPOP_SOURCE_DIR "/assets/levels";
+  int shipped = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("Level_", 0) == 0) ++shipped;
+  ASSERT_GE(shipped, 5);
+  for (int n = 1; n <= shipped; ++n) ASSERT_TRUE(std::filesystem::exists(content::LevelFilePath(dir, n))) << n;
+
   bool twoPaths = false, listedWave = false;
-  for (int n = 1; n <= 5; ++n) {
-    const LevelLoad load = content::LoadLevel(CHAINPOP_SOURCE_DIR "/assets/levels", n);
+  for (int n = 1; n <= shipped; ++n) {
+    const LevelLoad load = content::LoadLevel(dir, n);
     ASSERT_TRUE(load.ok()) << load.Message();
     const Attacks& a = load.level->attacks;
     twoPaths = twoPaths || a.numPaths == 2;
