@@ -234,9 +234,12 @@ bool Drain(Game& g) {
     g.failure = "exited with " + std::to_string(WEXITSTATUS(status));
     return true;
   }
-  const std::size_t start = g.out.rfind('{');
+  // The report is the last line.
+  std::string line = g.out;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  const std::size_t start = line.rfind('\n');
   try {
-    g.report = json::parse(g.out.substr(start == std::string::npos ? 0 : start));
+    g.report = json::parse(start == std::string::npos ? line : line.substr(start + 1));
   } catch (const json::exception&) {
     g.failure = "printed no report";
   }
