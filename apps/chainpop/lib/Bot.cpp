@@ -27,6 +27,8 @@ namespace {
 
 constexpr float R = Sphere::RADIUS;
 constexpr double PI = 3.14159265358979323846;
+// Taps nearer the cannon's centre than this would land on the cannon (its touch volume is 0.45).
+constexpr float NEAR_CANNON = 1.0f;
 
 struct Seen {
   const Sphere* ball;
@@ -188,7 +190,7 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
       float v;
       if (!Quillon::Utils::IsNormalBall(held)) v = s.urgency * 2.0f + static_cast<float>(s.run);  // specials: the front
       else if (s.ball->type == held) v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) : 20.0f) + s.urgency * 10.0f;
-      else v = s.urgency;  // somewhere harmless: as little as possible
+      else v = -s.urgency;  // somewhere harmless: at the back, where it pushes nothing to the hole
       if (v > value) {
         value = v;
         pick = &s;
@@ -223,13 +225,21 @@ cp::Vec2 BotInput::TapPoint(const cp::Scene& scene, const cp::Vec3& cannon, cons
   } else {
     point.x = static_cast<float>(aim.x + error(rng) * AIM_ERROR_UNITS);
   }
+  // A finger on the cannon swaps instead of firing: a target that close is tapped further out on
+  // the same line.
+  if (shooter->type == BallShooter::Type::Rotate) {
+    const float dx = point.x - cannon.x, dy = point.y - cannon.y, d = std::hypot(dx, dy);
+    if (d > 1e-3f && d < NEAR_CANNON) point = cannon + cp::Vec3(dx, dy, 0.0f) * (NEAR_CANNON / d);
+  } else if (point.y - cannon.y < NEAR_CANNON) {
+    point.y = cannon.y + NEAR_CANNON;
+  }
   // A finger on the top bar or a booster presses that instead: tap nearer the cannon on the
   // same line, where the board is bare.
   for (int step = 0; step < 8; ++step) {
     const float k = 1.0f - 0.12f * static_cast<float>(step);
     const cp::Vec3 p = shooter->type == BallShooter::Type::Rotate ? cannon + (point - cannon) * k
                                                                    : cp::Vec3(point.x, cannon.y + (point.y - cannon.y) * k, 0.0f);
-    if (std::hypot(p.x - cannon.x, p.y - cannon.y) < 0.8f) break;
+    if (std::hypot(p.x - cannon.x, p.y - cannon.y) < NEAR_CANNON) break;
     const cp::Vec2 screen = WorldToScreen(scene, {p.x, p.y});
     if (!cp::ui::RaycastAt(scene, screen)) return screen;
   }

@@ -7,7 +7,7 @@
 // - It looks at the board when the cannon is ready, picks where the current ball makes the
 //   longest run (three or more explode), preferring balls nearer the hole; when the next ball
 //   does better it swaps first. With no run to make it puts the ball beside one of its colour,
-//   else at the ball nearest the hole. Balls hidden behind others are not aimed at.
+//   else at the back of the chain. Balls hidden behind others are not aimed at.
 // - Reaction time: it acts REACTION_MIN + up to REACTION_SPREAD seconds (uniform) after it
 //   looked, leading the target by where that ball will be when the shot arrives.
 // - Aim error: the shot's direction is off by a normal error of AIM_ERROR_DEGREES (one standard

@@ -138,6 +138,8 @@ int Preview(int number, const std::string& levelsDir, const std::string& assetsD
   engine.Step();
 
   cp::Scene& s = engine.scene();
+  // The guide would cover the board.
+  if (cp::Object* guides = s.Find("Guides")) guides->SetActive(false);
   const cp::Color pathColor[2] = {cp::Color::Hex(0x40E0FFFF), cp::Color::Hex(0xFFD040FF)};
   for (std::size_t i = 0; i < level.paths.size(); ++i) {
     const std::vector<cp::Vec3> w = cp::SampleCatmullRomWaypoints(level.paths[i]);
@@ -258,7 +260,7 @@ bool Plot(const json& levels, const std::string& path, std::string& error) {
   const int n = static_cast<int>(levels.size());
   const int barW = std::clamp(1200 / std::max(n, 1), 3, 40);
   const int left = 60, bottom = 40, top = 30, height = 300;
-  const int width = left + barW * n + 60;
+  const int width = std::max(left + barW * n + 60, 520);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, top + height + bottom, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = path + ": cannot make the plot (" + SDL_GetError() + ")";
