@@ -10,7 +10,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "chainpop/lib/LevelsCommand.h"
 #include "chainpop/lib/PrefsCommand.h"
+#include "chainpop/lib/Replay.h"
 #include "chainpop/lib/Runner.h"
 #include "economy/RewardedButton.h"
 #include "platform/ads/SimulatedSdk.h"
@@ -131,9 +133,10 @@ bool ParseSize(const std::string& text, RunOptions& o, std::string& error) {
 
 int RunApp(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "prefs") == 0) return RunPrefsCommand(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "levels") == 0) return RunLevelsCommand(argc, argv);
 
   CLI::App app{"chainpop: a ball-chain shooter", "chainpop"};
-  app.footer("Preferences tool: chainpop prefs --help");
+  app.footer("Preferences tool: chainpop prefs --help\nLevel tools (validate, preview, balance): chainpop levels --help");
   RunOptions o;
   o.assetsDir = CHAINPOP_ASSETS_DIR;
   o.dataDir = cp::DefaultDataDir();
@@ -170,6 +173,21 @@ int RunApp(int argc, char** argv) {
   std::string contentServer;
   app.add_option("--content-server", contentServer,
                  "Root address of the content server (http or https), instead of the settings' content.rootUrl");
+  auto* botOpt = app.add_flag("--bot", o.bot,
+                              "A bot plays the level through the game's input (needs --level; it plays as a new "
+                              "player, with stored values in memory only)")
+                     ->excludes(app.get_option("--script"));
+  botOpt->needs(app.get_option("--level"));
+  app.add_option("--record", o.recordPath,
+                 "Write a replay: seed, level, build, every input with its frame and a hash of the end state");
+  app.add_option("--replay", o.replayPath,
+                 "Play a replay back (its seed, level, screen and stored values); exit 1 when the end state differs")
+      ->check(CLI::ExistingFile)
+      ->excludes(app.get_option("--script"))
+      ->excludes(botOpt)
+      ->excludes(app.get_option("--level"))
+      ->excludes(app.get_option("--seed"))
+      ->excludes(app.get_option("--seconds"));
 
   try {
     app.parse(argc, argv);
@@ -202,6 +220,7 @@ int RunApp(int argc, char** argv) {
   try {
     const GameSettings settings = LoadGameSettings(GameSettingsPath(o.assetsDir));
     CUtils::UseLinks(settings.links);
+    CPlayerPrefs::UseSettings(settings.prefs);
     o.camera = settings.camera;
     cp::ads::SimulationSettings simulation{settings.ads.latency, settings.ads.fill};
     std::string error;
@@ -234,7 +253,26 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "chainpop: %s\n", e.what());
     return EXIT_BAD_INPUT;
   }
-  const auto store = OpenPlayerStore(o);
+  if (!o.replayPath.empty()) {
+    std::string error;
+    auto replay = LoadReplay(o.replayPath, error);
+    if (!replay) {
+      std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+      return EXIT_BAD_INPUT;
+    }
+    o.seed = replay->seed;
+    o.level = replay->level;
+    o.scene = replay->scene;
+    o.width = replay->width;
+    o.height = replay->height;
+    o.seconds = static_cast<double>(replay->lastFrame) / 60.0;
+    o.replay = std::make_shared<const Replay>(std::move(*replay));
+  }
+  // The bot and replays play on stored values in memory: a replay on the recording's, the bot as
+  // a new player; neither touches the player's own.
+  const bool memoryOnly = o.bot || o.replay;
+  const auto store = memoryOnly ? cp::Preferences::InMemory("a bot or replay run keeps nothing") : OpenPlayerStore(o);
+  if (o.replay) RestorePrefs(o.replay->prefs);
   return RunGame(o);
 }
 

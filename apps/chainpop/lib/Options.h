@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides about a run of the game.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "util/GameSettings.h"
 
 namespace chainpop {
+
+struct Replay;
 
 struct RunOptions {
   bool headless = false;
@@ -31,6 +34,12 @@ struct RunOptions {
   // --size: the window's or the offscreen screen's size in pixels (0: the default).
   int width = 0, height = 0;
   CameraSettings camera;  // from the settings file
+  // --bot: the bot plays; --record: the run's inputs and end state go to this file; --replay:
+  // the run is the recorded one (loaded before the run), checked against its hash.
+  bool bot = false;
+  std::string recordPath;
+  std::string replayPath;
+  std::shared_ptr<const Replay> replay;
 };
 
 // The range of --size, each side in pixels.

@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include "chainpop/lib/Bot.h"
+#include "chainpop/lib/Replay.h"
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
@@ -200,7 +202,8 @@ int RunGame(const RunOptions& options) {
   }
   std::string error;
   if ((!options.screenshotPath.empty() && !CanWrite(options.screenshotPath, "screenshot", error)) ||
-      (!options.recordAudioPath.empty() && !CanWrite(options.recordAudioPath, "audio recording", error))) {
+      (!options.recordAudioPath.empty() && !CanWrite(options.recordAudioPath, "audio recording", error)) ||
+      (!options.recordPath.empty() && !CanWrite(options.recordPath, "replay", error))) {
     std::fprintf(stderr, "chainpop: %s\n", error.c_str());
     return EXIT_BAD_INPUT;
   }
@@ -223,7 +226,19 @@ int RunGame(const RunOptions& options) {
     std::fprintf(stderr, "chainpop: --scene %s: this build has no such scene yet\n", contentOptions.scene.c_str());
     return EXIT_BAD_INPUT;
   }
-  if (script) engine.SetInputSource(script.get());
+  // Who gives the input (a script, the bot or a replay) and whether it is written down.
+  std::unique_ptr<BotInput> bot;
+  std::unique_ptr<ReplayPlayback> playback;
+  std::unique_ptr<RecordingInput> recording;
+  cp::InputSource* source = script.get();
+  if (options.bot) source = (bot = std::make_unique<BotInput>(options.seed)).get();
+  if (options.replay) source = (playback = std::make_unique<ReplayPlayback>(*options.replay)).get();
+  if (!options.recordPath.empty()) source = (recording = std::make_unique<RecordingInput>(engine, source)).get();
+  const nlohmann::json prefsAtStart = recording ? SnapshotPrefs() : nlohmann::json::object();
+  engine.SetInputSource(source);
+  if (bot) engine.OnFrameEnd([&bot](cp::Engine& e) {
+    if (bot->finished()) e.scene().RequestQuit();
+  });
   DumpWriter dumps(options, dumpFile);
   if (dumpFile) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
   // {"background": true|false}: the app goes to the background and comes back, as on a phone.
@@ -301,12 +316,37 @@ int RunGame(const RunOptions& options) {
     std::fprintf(stderr, "chainpop: %s\n", error.c_str());
     if (code == EXIT_OK) code = 1;
   }
+  if (recording || options.replay) {
+    const std::string hash = StateHash(engine);
+    const std::string levelHash = LevelFileHash(contentOptions.levelsDir, options.level);
+    if (recording) {
+      Replay r;
+      r.build = BuildVersion();
+      r.seed = options.seed;
+      r.level = options.level;
+      r.scene = options.scene;
+      r.width = engine.input().screenWidth();
+      r.height = engine.input().screenHeight();
+      r.levelFileHash = levelHash;
+      r.prefs = prefsAtStart;
+      r.lastFrame = engine.clock().Now();
+      r.inputs = std::move(recording->inputs());
+      r.hash = hash;
+      if (!SaveReplay(r, options.recordPath, error)) {
+        std::fprintf(stderr, "chainpop: %s\n", error.c_str());
+        if (code == EXIT_OK) code = 1;
+      }
+    }
+    if (options.replay && !ReplayMatches(*options.replay, engine, hash, levelHash, options.replayPath) && code == EXIT_OK)
+      code = 1;
+  }
   if (options.report) {
     nlohmann::json report = {{"level", options.level}, {"result", "running"}, {"score", 0},
                              {"stars", 0}, {"time", engine.clock().Time()}, {"endTime", nullptr}};
     nlohmann::json dump = nlohmann::json::object();
     engine.scene().debug().WriteDump(dump);
     if (dump.contains("report")) report.update(dump["report"]);
+    if (bot) report["bot"] = BotReport(*bot);
     std::printf("%s\n", report.dump().c_str());
   }
   // The sound device closes before the rest of SDL.

@@ -29,6 +29,8 @@ class Random {
   }
   // Uniform float in [min, max].
   float Range(float min, float max) { return min + (max - min) * Value(); }
+  // The generator itself, to hash or compare its state.
+  const std::mt19937_64& engine() const { return engine_; }
 
  private:
   std::mt19937_64 engine_;

@@ -32,6 +32,7 @@ bool DebugHooks::RunScriptHandler(const std::string& name, const nlohmann::json&
   for (auto& e : handlers_)
     if (e.name == name && e.live()) {
       auto fn = e.fn;  // a handler may register others
+      if (observer_) observer_(name, value);
       return fn(value, error);
     }
   error = "no handler for '" + name + "'";

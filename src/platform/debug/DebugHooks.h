@@ -30,6 +30,9 @@ class DebugHooks {
   bool HasScriptHandler(const std::string& name);
   // Runs the handler; false when there is none or it failed (`error` says which).
   bool RunScriptHandler(const std::string& name, const nlohmann::json& value, std::string& error);
+  // Hears every script event handed to a handler, before it runs (a recording of the input).
+  using ScriptObserver = std::function<void(const std::string& name, const nlohmann::json& value)>;
+  void SetScriptObserver(ScriptObserver observer) { observer_ = std::move(observer); }
 
  private:
   template <typename F>
@@ -42,6 +45,7 @@ class DebugHooks {
   };
   std::vector<Entry<DumpWriter>> sections_;
   std::vector<Entry<ScriptHandler>> handlers_;
+  ScriptObserver observer_;
 };
 
 }  // namespace cp

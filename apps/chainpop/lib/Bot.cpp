@@ -1,0 +1,254 @@
+#include "chainpop/lib/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "chain/GameState.h"
+#include "chain/QuillonUtils.h"
+#include "chain/Sphere.h"
+#include "chain/SphereController.h"
+#include "chainpop/lib/Script.h"
+#include "level/MainController.h"
+#include "level/MonoUtils.h"
+#include "platform/debug/DebugHooks.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "shell/Dialog.h"
+#include "shell/DialogController.h"
+#include "shooter/BallShooter.h"
+
+namespace chainpop {
+
+namespace {
+
+constexpr float R = Sphere::RADIUS;
+constexpr double PI = 3.14159265358979323846;
+// Taps nearer the cannon's centre than this would land on the cannon (its touch volume is 0.45).
+constexpr float NEAR_CANNON = 1.0f;
+
+struct Seen {
+  const Sphere* ball;
+  cp::Vec3 pos;      // where it will be when the shot arrives
+  int run = 1;       // length of its linked run of one colour
+  float urgency = 0; // 1 at the hole, 0 at the entrance
+  int runId = 0;
+};
+
+bool Matchable(Sphere::Type t) { return Quillon::Utils::IsNormalBall(t) || t == Sphere::Type::Black; }
+
+void Click(const cp::Scene& scene, const char* button) {
+  std::string error;
+  cp::DebugHooks& hooks = scene.debug();
+  if (hooks.HasScriptHandler("click")) hooks.RunScriptHandler("click", nlohmann::json(button), error);
+}
+
+bool AnyActive(const cp::Scene& scene, const std::string& name) {
+  for (const auto& o : scene.objects())
+    if (!o->destroyed() && o->name() == name && o->activeInHierarchy()) return true;
+  return false;
+}
+
+}  // namespace
+
+BotInput::BotInput(std::uint64_t seed) : random_(seed ^ 0x9E3779B97F4A7C15ull) {}
+
+double BotInput::Reaction() {
+  return REACTION_MIN + REACTION_SPREAD * std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+}
+
+void BotInput::Sample(cp::Input& input, const cp::Scene& scene) {
+  if (releasePending_) {
+    input.PointerUp();
+    releasePending_ = false;
+    return;
+  }
+  const double now = scene.time();
+  MainController* main = MainController::instance;
+  if (!main) return;
+  if (main->status == MainController::Status::Completed) {
+    if (endedAt_ < 0) endedAt_ = now;
+    finished_ = now - endedAt_ >= LINGER;
+    return;
+  }
+  // Ball speeds, from their last positions.
+  std::map<std::uint64_t, cp::Vec3> seen;
+  for (SphereController* c : main->sphereControllers) {
+    if (!c) continue;
+    for (const Sphere* b : c->spheres) {
+      const std::uint64_t id = b->object().id();
+      const cp::Vec3 p = b->position();
+      auto it = last_.find(id);
+      velocity_[id] = it == last_.end() ? cp::Vec3(0.0f) : (p - it->second) * 60.0f;
+      seen[id] = p;
+    }
+  }
+  last_ = std::move(seen);
+
+  // Dialogs and guides take the finger first.
+  DialogController* dialogs = DialogController::instance;
+  const bool offer = dialogs && dialogs->IsDialogShowing(DialogType::PromoteQuit);
+  const bool guide = (scene.clock().Now() % 10 == 0) && AnyActive(scene, "GuideOk");
+  if (offer || guide || (dialogs && dialogs->IsDialogShowing())) {
+    plan_.reset();
+    if (!offer && !guide) return;
+    if (dialogSeen_ < 0) dialogSeen_ = now + Reaction();
+    if (now >= dialogSeen_) {
+      Click(scene, offer ? "VideoBackGiveUp" : "GuideOk");
+      dialogSeen_ = -1.0;
+    }
+    return;
+  }
+  dialogSeen_ = -1.0;
+
+  BallShooter* shooter = BallShooter::instance;
+  if (!shooter) return;
+  const bool ready = shooter->HeldType(0) && shooter->HeldType(1) && GameState::IsNormal() && shooter->canShoot &&
+                     !shooter->isReplacing && !shooter->isExchanging &&
+                     (!MonoUtils::instance || MonoUtils::instance->numDroppingBomb == 0);
+  if (!ready) {
+    plan_.reset();
+    return;
+  }
+  if (!plan_) {
+    plan_ = Choose(scene);
+    if (!plan_) return;
+  }
+  if (now < plan_->at) return;
+  const cp::Vec3 cannon = shooter->cannonRoot().position();
+  cp::Vec2 screen;
+  if (plan_->swap) {
+    screen = WorldToScreen(scene, {cannon.x, cannon.y});
+    ++swaps_;
+  } else {
+    screen = TapPoint(scene, cannon, plan_->aim);
+    ++shots_;
+  }
+  input.PointerDown(screen);
+  releasePending_ = true;
+  plan_.reset();
+}
+
+std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
+  MainController* main = MainController::instance;
+  BallShooter* shooter = BallShooter::instance;
+  const cp::Vec3 cannon = shooter->cannonRoot().position();
+  const bool rotate = shooter->type == BallShooter::Type::Rotate;
+  const double reaction = Reaction();
+
+  // The board as it will be when a shot fired after the reaction arrives.
+  std::vector<Seen> balls;
+  int runId = 0;
+  for (SphereController* c : main->sphereControllers) {
+    if (!c) continue;
+    const auto& list = c->spheres;
+    const std::size_t first = balls.size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Sphere* b = list[i];
+      if (b->status != Sphere::Status::Moving || b->type == Sphere::Type::Pusher) continue;
+      Seen s;
+      s.ball = b;
+      const cp::Vec3 p = b->position();
+      const float flight = std::hypot(p.x - cannon.x, p.y - cannon.y) / Sphere::FLYING_SPEED;
+      s.pos = p + velocity_[b->object().id()] * static_cast<float>(reaction + flight);
+      s.urgency = list.size() > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(list.size()) : 1.0f;
+      const bool sameRun = balls.size() > first && balls.back().ball->type == b->type && Matchable(b->type) &&
+                           b->leader() == balls.back().ball;
+      s.runId = sameRun ? balls.back().runId : ++runId;
+      balls.push_back(s);
+    }
+  }
+  if (balls.empty()) return std::nullopt;
+  for (Seen& s : balls) s.run = static_cast<int>(std::count_if(balls.begin(), balls.end(), [&](const Seen& o) { return o.runId == s.runId; }));
+
+  // Whether a shot at `s` reaches it before any ball of another run.
+  auto visible = [&](const Seen& s) {
+    const cp::Vec3 origin = rotate ? cannon : cp::Vec3(s.pos.x, cannon.y, 0.0f);
+    const float dx = s.pos.x - origin.x, dy = s.pos.y - origin.y;
+    const float len = std::hypot(dx, dy);
+    if (len < 1e-3f || (!rotate && dy <= 0)) return false;
+    const float ux = dx / len, uy = dy / len;
+    for (const Seen& o : balls) {
+      if (o.runId == s.runId) continue;
+      const float ox = o.pos.x - origin.x, oy = o.pos.y - origin.y;
+      const float along = ox * ux + oy * uy;
+      if (along <= 0 || along >= len - R) continue;
+      if (std::fabs(ox * uy - oy * ux) < 2.0f * R) return false;
+    }
+    return true;
+  };
+
+  // The best target for a held type, and how good it is.
+  auto best = [&](Sphere::Type held, float& value) -> const Seen* {
+    const Seen* pick = nullptr;
+    value = -1e9f;
+    for (const Seen& s : balls) {
+      if (!visible(s)) continue;
+      float v;
+      if (!Quillon::Utils::IsNormalBall(held)) v = s.urgency * 2.0f + static_cast<float>(s.run);  // specials: the front
+      else if (s.ball->type == held) v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) : 20.0f) + s.urgency * 10.0f;
+      else v = -s.urgency;  // somewhere harmless: at the back, where it pushes nothing to the hole
+      if (v > value) {
+        value = v;
+        pick = &s;
+      }
+    }
+    return pick;
+  };
+  float currentValue = 0, nextValue = 0;
+  const Seen* current = best(*shooter->HeldType(0), currentValue);
+  best(*shooter->HeldType(1), nextValue);
+  Plan plan;
+  plan.at = scene.time() + reaction;
+  if (nextValue >= 100.0f && currentValue < 100.0f) {
+    plan.swap = true;
+    return plan;
+  }
+  if (!current) return std::nullopt;
+  plan.aim = current->pos;
+  return plan;
+}
+
+cp::Vec2 BotInput::TapPoint(const cp::Scene& scene, const cp::Vec3& cannon, const cp::Vec3& aim) const {
+  auto& rng = const_cast<std::mt19937_64&>(random_);
+  std::normal_distribution<double> error(0.0, 1.0);
+  BallShooter* shooter = BallShooter::instance;
+  cp::Vec3 point = aim;
+  if (shooter->type == BallShooter::Type::Rotate) {
+    const double angle = error(rng) * AIM_ERROR_DEGREES * PI / 180.0;
+    const double dx = aim.x - cannon.x, dy = aim.y - cannon.y;
+    point.x = static_cast<float>(cannon.x + dx * std::cos(angle) - dy * std::sin(angle));
+    point.y = static_cast<float>(cannon.y + dx * std::sin(angle) + dy * std::cos(angle));
+  } else {
+    point.x = static_cast<float>(aim.x + error(rng) * AIM_ERROR_UNITS);
+  }
+  // A finger on the cannon swaps instead of firing: a target that close is tapped further out on
+  // the same line.
+  if (shooter->type == BallShooter::Type::Rotate) {
+    const float dx = point.x - cannon.x, dy = point.y - cannon.y, d = std::hypot(dx, dy);
+    if (d > 1e-3f && d < NEAR_CANNON) point = cannon + cp::Vec3(dx, dy, 0.0f) * (NEAR_CANNON / d);
+  } else if (point.y - cannon.y < NEAR_CANNON) {
+    point.y = cannon.y + NEAR_CANNON;
+  }
+  // A finger on the top bar or a booster presses that instead: tap nearer the cannon on the
+  // same line, where the board is bare.
+  for (int step = 0; step < 8; ++step) {
+    const float k = 1.0f - 0.12f * static_cast<float>(step);
+    const cp::Vec3 p = shooter->type == BallShooter::Type::Rotate ? cannon + (point - cannon) * k
+                                                                   : cp::Vec3(point.x, cannon.y + (point.y - cannon.y) * k, 0.0f);
+    if (std::hypot(p.x - cannon.x, p.y - cannon.y) < NEAR_CANNON) break;
+    const cp::Vec2 screen = WorldToScreen(scene, {p.x, p.y});
+    if (!cp::ui::RaycastAt(scene, screen)) return screen;
+  }
+  return WorldToScreen(scene, {point.x, point.y});
+}
+
+nlohmann::json BotReport(const BotInput& bot) {
+  const MainController* main = MainController::instance;
+  return {{"shots", bot.shots()}, {"swaps", bot.swaps()}, {"ballsInHoles", main ? main->numBallFallHoles : 0}};
+}
+
+}  // namespace chainpop

@@ -1,0 +1,75 @@
+#pragma once
+// A bot that plays a level as a decent player would, through the same input a finger gives: it
+// taps the board to fire (the point is mapped to the screen through the main camera, as a
+// script's taps are), taps the cannon to swap its two balls, and presses dialog buttons by name.
+//
+// What it sees and how it acts:
+// - It looks at the board when the cannon is ready, picks where the current ball makes the
+//   longest run (three or more explode), preferring balls nearer the hole; when the next ball
+//   does better it swaps first. With no run to make it puts the ball beside one of its colour,
+//   else at the back of the chain. Balls hidden behind others are not aimed at.
+// - Reaction time: it acts REACTION_MIN + up to REACTION_SPREAD seconds (uniform) after it
+//   looked, leading the target by where that ball will be when the shot arrives.
+// - Aim error: the shot's direction is off by a normal error of AIM_ERROR_DEGREES (one standard
+//   deviation), AIM_ERROR_UNITS sideways for a sliding cannon.
+// - The second-chance offer is declined (it gives up: the level is lost to the holes); guides are
+//   closed with their button.
+// Its own random source is seeded from the run's seed and never touches the game's.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Engine.h"
+
+class Sphere;
+
+namespace chainpop {
+
+class BotInput : public cp::InputSource {
+ public:
+  static constexpr double REACTION_MIN = 0.30;
+  static constexpr double REACTION_SPREAD = 0.30;
+  static constexpr double AIM_ERROR_DEGREES = 1.2;
+  static constexpr double AIM_ERROR_UNITS = 0.08;
+  // After the level ends the bot waits this long, then the run may stop.
+  static constexpr double LINGER = 1.5;
+
+  explicit BotInput(std::uint64_t seed);
+  void Sample(cp::Input& input, const cp::Scene& scene) override;
+
+  // Whether the level ended LINGER seconds ago.
+  bool finished() const { return finished_; }
+  int shots() const { return shots_; }
+  int swaps() const { return swaps_; }
+
+ private:
+  struct Plan {
+    bool swap = false;
+    cp::Vec3 aim{0.0f};
+    double at = 0.0;  // game time to act
+  };
+  std::optional<Plan> Choose(const cp::Scene& scene);
+  cp::Vec2 TapPoint(const cp::Scene& scene, const cp::Vec3& origin, const cp::Vec3& aim) const;
+  double Reaction();
+
+  std::mt19937_64 random_;
+  std::optional<Plan> plan_;
+  bool releasePending_ = false;
+  double dialogSeen_ = -1.0;
+  double endedAt_ = -1.0;
+  bool finished_ = false;
+  int shots_ = 0, swaps_ = 0;
+  // Each chain ball's position last frame, for its speed.
+  std::map<std::uint64_t, cp::Vec3> last_;
+  std::map<std::uint64_t, cp::Vec3> velocity_;
+};
+
+// The bot's part of the run's report: shots, swaps and the balls that reached the holes.
+nlohmann::json BotReport(const BotInput& bot);
+
+}  // namespace chainpop

@@ -1,0 +1,246 @@
+#include "content/levels/LevelRules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "chain/Sphere.h"
+#include "platform/tween/CatmullRom.h"
+
+namespace content {
+
+namespace {
+
+constexpr float R = Sphere::RADIUS;
+// Two stretches closer than this would show balls on top of each other.
+constexpr float BALL = 2.0f * R;
+// Stretches of one path nearer than this along the path are neighbours, not a crossing: a bend
+// as tight as two balls side by side is about this long.
+constexpr float NEIGHBOUR_ARC = 4.0f * R;
+
+// The backdrop and decoration looks the art draws (ChainLooks). A backdrop name ending in a
+// number picks a backdrop by that number.
+const char* const BACKDROP_LOOKS[] = {"Meadow", "Lagoon", "Dusk", "Desert", "Forest", "Snow", "Night"};
+const char* const DECORATION_LOOKS[] = {"Star", "Ruby", "Stone"};
+
+std::string Num(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v));
+  return buffer;
+}
+
+std::string Point(const cp::Vec3& p) { return "(" + Num(p.x) + ", " + Num(p.y) + ")"; }
+
+// The control point a waypoint was sampled nearest to: what a designer edits.
+std::size_t NearestNode(const std::vector<cp::Vec3>& nodes, const cp::Vec3& p) {
+  std::size_t best = 0;
+  float bestD = 1e30f;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const cp::Vec3 d = nodes[i] - p;
+    const float dd = d.x * d.x + d.y * d.y;
+    if (dd < bestD) {
+      bestD = dd;
+      best = i;
+    }
+  }
+  return best;
+}
+
+float PointSegment(const cp::Vec3& p, const cp::Vec3& a, const cp::Vec3& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len2 = dx * dx + dy * dy;
+  float t = len2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+bool Crosses(const cp::Vec3& a, const cp::Vec3& b, const cp::Vec3& c, const cp::Vec3& d) {
+  auto side = [](const cp::Vec3& p, const cp::Vec3& q, const cp::Vec3& r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  const float s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+  return ((s1 > 0) != (s2 > 0)) && ((s3 > 0) != (s4 > 0));
+}
+
+float SegmentSegment(const cp::Vec3& a, const cp::Vec3& b, const cp::Vec3& c, const cp::Vec3& d) {
+  if (Crosses(a, b, c, d)) return 0.0f;
+  return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
+}
+
+// Distance along the path from its entrance to each waypoint.
+std::vector<float> Arc(const std::vector<cp::Vec3>& w) {
+  std::vector<float> arc(w.size(), 0.0f);
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    const cp::Vec3 d = w[i] - w[i - 1];
+    arc[i] = arc[i - 1] + std::sqrt(d.x * d.x + d.y * d.y);
+  }
+  return arc;
+}
+
+// The most balls a wave can bring onto a path.
+int MostBalls(const Attack& wave) {
+  if (!wave.listBalls.empty()) {
+    std::string trimmed = wave.listBalls;
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back()))) trimmed.pop_back();
+    std::size_t start = 0;
+    while (start < trimmed.size() && std::isspace(static_cast<unsigned char>(trimmed[start]))) ++start;
+    if (start >= trimmed.size()) return 0;
+    int n = 1;
+    for (std::size_t i = start; i < trimmed.size(); ++i) n += std::isspace(static_cast<unsigned char>(trimmed[i])) ? 1 : 0;
+    return n;
+  }
+  return std::max(wave.ballTo, 1);
+}
+
+class Rules {
+ public:
+  explicit Rules(const LevelFile& level) : level_(level) {}
+
+  std::vector<std::string> Run() {
+    const int paths = std::min<int>(level_.attacks.numPaths, static_cast<int>(level_.paths.size()));
+    std::vector<std::vector<cp::Vec3>> waypoints;
+    for (int i = 0; i < paths; ++i) waypoints.push_back(cp::SampleCatmullRomWaypoints(level_.paths[i]));
+    const cp::Vec3 cannon = level_.attacks.cannonPosition.value_or(cp::Vec3(0.0f, -4.6f, 0.0f));
+    CheckCannon(cannon);
+    for (int i = 0; i < paths; ++i) {
+      CheckArea(i, waypoints[i]);
+      CheckCannonClear(i, waypoints[i], cannon);
+      CheckWaves(i, waypoints[i]);
+    }
+    CheckSpacing(waypoints);
+    CheckLooks();
+    return std::move(faults_);
+  }
+
+ private:
+  void Fault(const std::string& field, const std::string& message) {
+    faults_.push_back(level_.fileName + ": " + field + ": " + message);
+  }
+  std::string NodeField(int path, const cp::Vec3& p) const {
+    return "paths[" + std::to_string(path) + "].nodes[" + std::to_string(NearestNode(level_.paths[path], p)) + "]";
+  }
+
+  void CheckCannon(const cp::Vec3& c) {
+    if (std::fabs(c.x) > SCREEN_HALF_WIDTH || c.y > HEADER_BOTTOM || c.y < FOOTER_TOP)
+      Fault("cannonPosition", "expected a place on the play area between the top bar and the footer (x within ±" +
+                                  Num(SCREEN_HALF_WIDTH) + ", y " + Num(FOOTER_TOP) + " to " + Num(HEADER_BOTTOM) +
+                                  "), found " + Point(c));
+  }
+
+  // One fault per path and edge: the first waypoint that leaves the area.
+  void CheckArea(int path, const std::vector<cp::Vec3>& w) {
+    bool side = false, top = false, header = false, footer = false;
+    for (const cp::Vec3& p : w) {
+      if (!side && std::fabs(p.x) > SCREEN_HALF_WIDTH - R) {
+        side = true;
+        Fault(NodeField(path, p), "the path leaves the screen at the side near " + Point(p) + " (balls need |x| ≤ " +
+                                      Num(SCREEN_HALF_WIDTH - R) + " at 9:16)");
+      }
+      if (!top && (p.y > SCREEN_HALF_HEIGHT - R || p.y < -SCREEN_HALF_HEIGHT + R)) {
+        top = true;
+        Fault(NodeField(path, p), "the path leaves the screen at the top or bottom near " + Point(p));
+      } else if (!header && p.y > HEADER_BOTTOM - R && p.y <= SCREEN_HALF_HEIGHT - R) {
+        header = true;
+        Fault(NodeField(path, p), "the path runs under the top bar near " + Point(p) + " (balls need y ≤ " +
+                                      Num(HEADER_BOTTOM - R) + ")");
+      } else if (!footer && p.y < FOOTER_TOP + R && p.y >= -SCREEN_HALF_HEIGHT + R) {
+        footer = true;
+        Fault(NodeField(path, p), "the path runs under the booster footer near " + Point(p) + " (balls need y ≥ " +
+                                      Num(FOOTER_TOP + R) + ")");
+      }
+    }
+  }
+
+  void CheckCannonClear(int path, const std::vector<cp::Vec3>& w, const cp::Vec3& cannon) {
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      const float d = i + 1 < w.size() ? PointSegment(cannon, w[i], w[i + 1]) : PointSegment(cannon, w[i], w[i]);
+      if (d < CANNON_CLEARANCE) {
+        Fault(NodeField(path, w[i]), "the path runs through the cannon at " + Point(cannon) + " (" + Num(d) +
+                                         " from its centre; at least " + Num(CANNON_CLEARANCE) + " expected)");
+        return;
+      }
+    }
+  }
+
+  // Pairs of stretches closer than a ball: on two paths anywhere, on one path where they are not
+  // neighbours along it. One fault per pair of paths, at the first place found.
+  void CheckSpacing(const std::vector<std::vector<cp::Vec3>>& paths) {
+    for (std::size_t a = 0; a < paths.size(); ++a)
+      for (std::size_t b = a; b < paths.size(); ++b) {
+        const auto& wa = paths[a];
+        const auto& wb = paths[b];
+        const std::vector<float> arcA = Arc(wa), arcB = Arc(wb);
+        bool found = false;
+        for (std::size_t i = 0; i + 1 < wa.size() && !found; ++i)
+          for (std::size_t j = (a == b ? i + 1 : 0); j + 1 < wb.size() && !found; ++j) {
+            if (a == b && arcB[j] - arcA[i + 1] < NEIGHBOUR_ARC) continue;
+            const float d = SegmentSegment(wa[i], wa[i + 1], wb[j], wb[j + 1]);
+            if (d >= BALL) continue;
+            found = true;
+            const std::string other = a == b ? "itself" : "path " + std::to_string(b);
+            Fault(NodeField(static_cast<int>(a), wa[i]),
+                  "the path comes " + Num(d) + " from " + other + " near " + Point(wa[i]) + " and " + Point(wb[j]) +
+                      " (at least a ball, " + Num(BALL) + ", expected; level files have no bridges)");
+          }
+      }
+  }
+
+  void CheckWaves(int path, const std::vector<cp::Vec3>& w) {
+    const float length = PathLength(w);
+    const int room = static_cast<int>(length / Sphere::SPACING);
+    for (std::size_t i = 0; i < level_.attacks.attacks.size(); ++i) {
+      const int n = MostBalls(level_.attacks.attacks[i]) + 1;  // the pusher behind the wave
+      if (n > room)
+        Fault("attacks[" + std::to_string(i) + "]",
+              "the wave brings up to " + std::to_string(n) + " balls with its pusher, path " + std::to_string(path) +
+                  " holds " + std::to_string(room) + " (" + Num(length) + " units long)");
+    }
+  }
+
+  void CheckLooks() {
+    if (!level_.backdrop.empty()) {
+      const std::string& look = level_.backdrop;
+      const bool named = std::find(std::begin(BACKDROP_LOOKS), std::end(BACKDROP_LOOKS), look) != std::end(BACKDROP_LOOKS);
+      const bool numbered = !look.empty() && std::isdigit(static_cast<unsigned char>(look.back()));
+      if (!named && !numbered) Fault("quad.backdrop", "expected a backdrop look (" + List(BACKDROP_LOOKS) + ", or a name ending in a number), found \"" + look + "\"");
+    }
+    for (std::size_t i = 0; i < level_.objects.size(); ++i) {
+      const PlacedObject& o = level_.objects[i];
+      const std::string field = "quad.objects[" + std::to_string(i) + "]";
+      if (o.templateName == "Decoration" && o.settings->contains("look")) {
+        const std::string look = (*o.settings)["look"].get<std::string>();
+        if (std::find(std::begin(DECORATION_LOOKS), std::end(DECORATION_LOOKS), look) == std::end(DECORATION_LOOKS))
+          Fault(field + ".settings.look", "expected a decoration look (" + List(DECORATION_LOOKS) + "), found \"" + look + "\"");
+      }
+      const cp::Vec3& p = o.position;
+      if (std::fabs(p.x) > SCREEN_HALF_WIDTH || std::fabs(p.y) > SCREEN_HALF_HEIGHT)
+        Fault(field + ".position", "expected a place on the screen (x within ±" + Num(SCREEN_HALF_WIDTH) +
+                                       ", y within ±" + Num(SCREEN_HALF_HEIGHT) + "), found " + Point(p));
+    }
+  }
+
+  template <std::size_t N>
+  static std::string List(const char* const (&names)[N]) {
+    std::string s;
+    for (const char* n : names) s += (s.empty() ? "" : ", ") + std::string(n);
+    return s;
+  }
+
+  const LevelFile& level_;
+  std::vector<std::string> faults_;
+};
+
+}  // namespace
+
+float PathLength(const std::vector<cp::Vec3>& waypoints) {
+  const std::vector<float> arc = Arc(waypoints);
+  return arc.empty() ? 0.0f : arc.back();
+}
+
+std::vector<std::string> CheckLevelRules(const LevelFile& level) { return Rules(level).Run(); }
+
+}  // namespace content

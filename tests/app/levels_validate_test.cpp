@@ -1,0 +1,90 @@
+// The level rules behind `chainpop levels validate`: each broken level is reported with its
+// file and the field to change; a level that keeps the rules, and every shipped level, passes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/AppHarness.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelRules.h"
+
+namespace {
+
+std::vector<std::string> Faults(const std::string& text) {
+  content::LevelLoad load = content::ParseLevel(text, "Level_9.json");
+  EXPECT_TRUE(load.ok()) << load.Message();
+  if (!load.ok()) return {"unreadable"};
+  return content::CheckLevelRules(*load.level);
+}
+
+// A path down the left side, round the bottom and up the right side, cannon in the middle.
+const std::string GOOD_PATH = R"({"nodes": [[-3.0, 4.5], [-3.0, 0.0], [-2.0, -3.5], [2.0, -3.5], [3.0, 0.0], [3.0, 4.0]]})";
+
+std::string Level(const std::string& paths, const std::string& extra = "") {
+  return R"({"numPaths": 1, "cannonPosition": [0, 0.5], "attacks": [{"ballFrom": 10, "ballTo": 20}], "paths": [)" +
+         paths + "]" + extra + "}";
+}
+
+TEST(LevelRules, AGoodLevelPasses) { EXPECT_TRUE(Faults(Level(GOOD_PATH)).empty()); }
+
+TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
+  struct Case {
+    const char* what;
+    std::string level;
+    const char* field;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"under the top bar", Level(R"({"nodes": [[-3.0, 6.0], [-3.0, 0.0], [-2.0, -3.5], [2.0, -3.5]]})"),
+       "paths[0].nodes[0]", "top bar"},
+      {"under the footer", Level(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -5.5], [2.0, -3.5]]})"),
+       "paths[0].nodes[2]", "footer"},
+      {"off the side", Level(R"({"nodes": [[-3.5, 4.0], [-3.5, 0.0], [2.0, -3.5]]})"), "paths[0].nodes[", "side"},
+      {"through the cannon", Level(R"({"nodes": [[-3.0, 4.0], [0.0, 0.5], [3.0, -3.0]]})"), "paths[0].nodes[1]",
+       "cannon"},
+      {"a crossing", Level(R"({"nodes": [[-3.0, 4.0], [3.0, -3.0], [3.0, 3.0], [-3.0, -3.0]]})"), "paths[0]",
+       "from itself"},
+      {"two paths too close",
+       R"({"numPaths": 2, "cannonPosition": [0, 0.5], "paths": [{"nodes": [[-3.0, 4.0], [-3.0, -3.0]]},
+           {"nodes": [[-2.7, 4.0], [-2.7, -3.0]]}]})",
+       "paths[0]", "from path 1"},
+      {"a wave longer than the path", Level(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0]]})"), "attacks[0]", "holds"},
+      {"an unknown backdrop", Level(GOOD_PATH, R"(, "quad": {"backdrop": "Moon"})"), "quad.backdrop", "Moon"},
+      {"an unknown decoration",
+       Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Decoration", "position": [0, 3], "settings": {"look": "Cactus"}}]})"),
+       "quad.objects[0].settings.look", "Cactus"},
+      {"a cannon under the footer", Level(GOOD_PATH).replace(Level(GOOD_PATH).find("[0, 0.5]"), 8, "[0, -5.5]"),
+       "cannonPosition", "footer"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> faults = Faults(c.level);
+    ASSERT_FALSE(faults.empty()) << c.what;
+    bool found = false;
+    for (const std::string& f : faults)
+      found = found || (f.rfind("Level_9.json: ", 0) == 0 && f.find(c.field) != std::string::npos &&
+                        f.find(c.says) != std::string::npos);
+    EXPECT_TRUE(found) << c.what << ": " << faults.front();
+  }
+}
+
+TEST(LevelsValidate, TheStarterLevelsPassAndAFaultyFolderFails) {
+  // The starter levels 1-5 keep the rules (CI checks every shipped level with levels validate).
+  const auto starters = apptest::TempDir("chainpop-starters-");
+  for (int n = 1; n <= 5; ++n)
+    std::filesystem::copy_file(std::string(CHAINPOP_ASSETS_DIR) + "/levels/Level_" + std::to_string(n) + ".json",
+                               starters / ("Level_" + std::to_string(n) + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(apptest::RunMain({"levels", "validate", starters.string()}), 0);
+  std::filesystem::remove_all(starters);
+  const auto dir = apptest::TempDir("chainpop-validate-");
+  std::ofstream(dir / "Level_1.json") << Level(R"({"nodes": [[-3.0, 6.0], [-3.0, 0.0], [2.0, -3.5]]})");
+  EXPECT_EQ(apptest::RunMain({"levels", "validate", dir.string()}), 1);
+  std::ofstream(dir / "Level_1.json") << "{\"speed\": -1}";
+  EXPECT_EQ(apptest::RunMain({"levels", "validate", dir.string()}), 1);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(apptest::RunMain({"levels", "validate", "/nonexistent-folder"}), 2);
+}
+
+}  // namespace
