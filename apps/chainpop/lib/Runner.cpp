@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
+#include "content/art/Art.h"
+#include "content/sound/Sounds.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
@@ -250,7 +253,8 @@ int RunGame(const RunOptions& options) {
   cp::RecordingBackend* recorder = SetUpAudio(options);
   std::future<DeviceOpening> device;
   bool deviceAsked = !OpenLater(options);
-  engine.OnFrameEnd([&device, &deviceAsked](cp::Engine&) {
+  std::future<void> sounds;
+  engine.OnFrameEnd([&device, &deviceAsked, &sounds](cp::Engine&) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
@@ -258,6 +262,11 @@ int RunGame(const RunOptions& options) {
         DeviceOpening opened = OpenDevice();
         SDL_TLSCleanup();  // SDL's per-thread data of this worker
         return opened;
+      });
+      // The sounds are made while the game plays, so none is made on a frame when it is played.
+      sounds = std::async(std::launch::async, [] {
+        content::sound::MakeEffectsNow();
+        content::sound::PrefetchMusic();
       });
     }
     InstallDevice(device, false);
@@ -307,6 +316,13 @@ int RunGame(const RunOptions& options) {
     nlohmann::json dump = nlohmann::json::object();
     engine.scene().debug().WriteDump(dump);
     if (dump.contains("report")) report.update(dump["report"]);
+    report["frames"] = nullptr;  // measured only where frames are shown
+    if (window) {
+      const FrameStats f = window->frames();
+      const auto ms = [](double v) { return std::round(v * 100.0) / 100.0; };
+      report["frames"] = {{"count", f.count}, {"p50ms", ms(f.p50ms)}, {"p99ms", ms(f.p99ms)}, {"maxms", ms(f.maxms)},
+                          {"late", f.late}};
+    }
     std::printf("%s\n", report.dump().c_str());
   }
   // The sound device closes before the rest of SDL.

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "chainpop/lib/Runner.h"
 #include "chainpop/lib/XErrors.h"
@@ -142,16 +144,21 @@ class WindowInput : public cp::InputSource {
   bool background_ = false;
 };
 
-// Notes the first frame that reaches the screen.
+// Notes the first frame that reaches the screen, and when each later one does.
 class PresentingRenderer : public cp::SceneRenderer {
  public:
-  using cp::SceneRenderer::SceneRenderer;
+  PresentingRenderer(cp::RenderDevice& device, std::vector<double>& intervals)
+      : cp::SceneRenderer(device), intervals_(intervals) {}
   void Draw(cp::Scene& scene) override {
     cp::SceneRenderer::Draw(scene);
-    if (firstFrameMs == 0.0 && !skipping()) {
-      firstFrameMs = MillisecondsSinceStart();
+    if (skipping()) return;
+    const double now = MillisecondsSinceStart();
+    if (firstFrameMs == 0.0) {
+      firstFrameMs = now;
       cp::log::Info("window: first frame shown {:.0f} ms after start", firstFrameMs);
     }
+    if (lastShownMs_ > 0.0 && scene.time() >= 1.0) intervals_.push_back(now - lastShownMs_);
+    lastShownMs_ = now;
   }
   bool skipping() const { return skip_; }
   void Skip(bool s) {
@@ -161,6 +168,8 @@ class PresentingRenderer : public cp::SceneRenderer {
 
  private:
   bool skip_ = false;
+  std::vector<double>& intervals_;
+  double lastShownMs_ = 0.0;
 };
 
 }  // namespace
@@ -195,7 +204,22 @@ bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& e
 struct GameWindow::Parts {
   SDL_Window* window = nullptr;
   std::unique_ptr<cp::RenderDevice> device;
+  std::vector<double> intervals;  // milliseconds between shown frames
 };
+
+FrameStats GameWindow::frames() const {
+  FrameStats f;
+  if (!parts_ || parts_->intervals.empty()) return f;
+  std::vector<double> v = parts_->intervals;
+  std::sort(v.begin(), v.end());
+  const auto at = [&v](double q) { return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)]; };
+  f.count = static_cast<int>(v.size());
+  f.p50ms = at(0.5);
+  f.p99ms = at(0.99);
+  f.maxms = v.back();
+  f.late = static_cast<int>(std::count_if(v.begin(), v.end(), [](double ms) { return ms > LATE_FRAME_MS; }));
+  return f;
+}
 
 GameWindow::~GameWindow() {
   if (!parts_) return;
@@ -238,7 +262,7 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
   if (!parts_ || !parts_->device) return 1;
   cp::RenderDevice& device = *parts_->device;
   WindowInput input(parts_->window, device.sdl());
-  PresentingRenderer renderer(device);
+  PresentingRenderer renderer(device, parts_->intervals);
   engine.SetInputSource(&input);
   engine.SetDrawer(&renderer);
   const cp::Tick last = options.seconds ? cp::SecondsToTicks(*options.seconds) : -1;

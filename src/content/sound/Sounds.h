@@ -1,8 +1,9 @@
 #pragma once
 // The game's sounds, synthesized in code: the 32 effects of Sound.Others (by their numbers), the
 // default button click, and one looping music track for each Music.Type from Home (1) to Main3 (4).
-// Effects are made the first time they are asked for (a few milliseconds each); music tracks are
-// made on a worker thread when first played or prefetched.
+// Every clip knows its length at once; its samples are made on a worker thread when it is first
+// played or prefetched (an effect takes a few milliseconds, a music track most of a second), so a
+// run that plays no sound (headless) makes none.
 //
 //   source.PlayOneShot(content::sound::Effect(0), 0.5f);   // Shoot
 //   music.clip = content::sound::MusicTrack(1); music.loop = true; music.Play();
@@ -23,5 +24,7 @@ cp::ClipRef ButtonClick();
 cp::ClipRef MusicTrack(int type);
 // Starts making every music track in the background.
 void PrefetchMusic();
+// Makes every effect and the button click before returning (call it on a worker thread).
+void MakeEffectsNow();
 
 }  // namespace content::sound
