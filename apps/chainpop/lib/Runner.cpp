@@ -239,6 +239,7 @@ int RunGame(const RunOptions& options) {
     return true;
   });
   // In a window, the window system starts while the art and the sounds are made on worker threads.
+  content::art::SetPaintOnDemand(options.headless);
   std::future<void> art = content::PreloadAsync();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {
