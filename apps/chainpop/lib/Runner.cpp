@@ -15,6 +15,7 @@
 
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
+#include "content/ChainLooks.h"
 #include "content/Content.h"
 #include "content/art/Art.h"
 #include "content/sound/Sounds.h"
@@ -239,8 +240,11 @@ int RunGame(const RunOptions& options) {
     return true;
   });
   // In a window, the window system starts while the art and the sounds are made on worker threads.
+  // Headless, pictures are made as the scenes ask for them, and painted only if a screenshot needs
+  // them; sounds are never made.
   content::art::SetPaintOnDemand(options.headless);
-  std::future<void> art = content::PreloadAsync();
+  content::SetFramesDrawn(!options.headless || !options.screenshotPath.empty());
+  std::future<void> art = options.headless ? std::async(std::launch::deferred, [] {}) : content::PreloadAsync();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {
     window = std::make_unique<GameWindow>();

@@ -359,15 +359,13 @@ const cp::Material& ColorChangerMaterial(int colorIndex) {
 }
 
 const cp::Sprite& BallShadow() {
-  static const cp::Sprite s = [] {
-    Paint p(BALL_PX, BALL_PX);
+  static const cp::Sprite s = Make(Painted(BALL_PX, BALL_PX, "ball shadow", [](Paint& p) {
     p.Each([](int x, int y) {
       const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - BALL_C) / BALL_R;
       const float a = std::clamp(1.15f - d, 0.0f, 1.0f);
       return Color{0.02f, 0.03f, 0.08f, std::pow(a, 1.3f) * 0.55f};
     });
-    return Make(p, "ball shadow");
-  }();
+  }));
   return s;
 }
 
@@ -379,7 +377,7 @@ const cp::Sprite& IceCover(int layers) {
   const int px = 80;
   const Vec2 c{40, 40};
   const float r = 37.0f;
-  Paint p(px, px);
+  s = Make(Painted(px, px, "ice cover " + std::to_string(layers), [=](Paint& p) {
   const float thick = 0.25f + 0.17f * static_cast<float>(layers);
   p.Each([&](int x, int y) {
     const Vec2 q = (Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - c) / r;
@@ -405,7 +403,7 @@ const cp::Sprite& IceCover(int layers) {
   }
   p.Shape(0, 0, 80, 80, [c](Vec2 q) { return glm::length((q - (c + Vec2(-12, -14))) / Vec2(11, 6)) * 6 - 6; },
           [](Vec2) { return Color::White().WithAlpha(0.7f); }, 3.0f);
-  s = Make(p, "ice cover " + std::to_string(layers));
+  }));
   return s;
 }
 
