@@ -259,7 +259,9 @@ int RunGame(const RunOptions& options) {
   std::future<DeviceOpening> device;
   bool deviceAsked = !OpenLater(options);
   std::future<void> sounds;
-  engine.OnFrameEnd([&device, &deviceAsked, &sounds](cp::Engine&) {
+  // The tracks the first scene may play: a level plays one of Main1..Main3, the others Home.
+  const int firstTrack = options.level > 0 ? 2 : 1, lastTrack = options.level > 0 ? 4 : 1;
+  engine.OnFrameEnd([&device, &deviceAsked, &sounds, firstTrack, lastTrack](cp::Engine&) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
@@ -269,9 +271,9 @@ int RunGame(const RunOptions& options) {
         return opened;
       });
       // The sounds are made while the game plays, so none is made on a frame when it is played.
-      sounds = std::async(std::launch::async, [] {
+      sounds = std::async(std::launch::async, [firstTrack, lastTrack] {
+        content::sound::PrefetchMusic(firstTrack, lastTrack);
         content::sound::MakeEffectsNow();
-        content::sound::PrefetchMusic();
       });
     }
     InstallDevice(device, false);

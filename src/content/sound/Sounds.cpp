@@ -1,5 +1,6 @@
 #include "content/sound/Sounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -446,8 +447,8 @@ cp::ClipRef MusicTrack(int type) {
   return c;
 }
 
-void PrefetchMusic() {
-  for (int t = 1; t <= MUSIC_TRACKS; ++t) MusicTrack(t)->Prefetch();
+void PrefetchMusic(int first, int last) {
+  for (int t = std::max(first, 1); t <= std::min(last, MUSIC_TRACKS); ++t) MusicTrack(t)->Prefetch();
 }
 
 void MakeEffectsNow() {

@@ -22,8 +22,9 @@ cp::ClipRef Effect(int index);
 cp::ClipRef ButtonClick();
 // Music.Type 1 Home, 2 Main1, 3 Main2, 4 Main3; null for None and other numbers.
 cp::ClipRef MusicTrack(int type);
-// Starts making every music track in the background.
-void PrefetchMusic();
+// Starts making the music tracks of Music.Type first..last in the background, side by side
+// (each holds a few megabytes once made: prefetch the ones the scene may play).
+void PrefetchMusic(int first = 1, int last = MUSIC_TRACKS);
 // Makes every effect and the button click before returning (call it on a worker thread).
 void MakeEffectsNow();
 
