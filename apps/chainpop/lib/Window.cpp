@@ -157,7 +157,11 @@ class PresentingRenderer : public cp::SceneRenderer {
       firstFrameMs = now;
       cp::log::Info("window: first frame shown {:.0f} ms after start", firstFrameMs);
     }
-    if (lastShownMs_ > 0.0 && scene.time() >= 1.0) intervals_.push_back(now - lastShownMs_);
+    if (lastShownMs_ > 0.0 && scene.time() >= 1.0) {
+      intervals_.push_back(now - lastShownMs_);
+      if (now - lastShownMs_ > LATE_FRAME_MS)
+        cp::log::Info("window: frame at {:.2f} s shown {:.0f} ms after the one before", scene.time(), now - lastShownMs_);
+    }
     lastShownMs_ = now;
   }
   bool skipping() const { return skip_; }
