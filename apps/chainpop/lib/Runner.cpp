@@ -258,10 +258,9 @@ int RunGame(const RunOptions& options) {
   cp::RecordingBackend* recorder = SetUpAudio(options);
   std::future<DeviceOpening> device;
   bool deviceAsked = !OpenLater(options);
-  std::future<void> sounds;
   // The tracks the first scene may play: a level plays one of Main1..Main3, the others Home.
   const int firstTrack = options.level > 0 ? 2 : 1, lastTrack = options.level > 0 ? 4 : 1;
-  engine.OnFrameEnd([&device, &deviceAsked, &sounds, firstTrack, lastTrack](cp::Engine&) {
+  engine.OnFrameEnd([&device, &deviceAsked, firstTrack, lastTrack](cp::Engine&) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
@@ -270,11 +269,8 @@ int RunGame(const RunOptions& options) {
         SDL_TLSCleanup();  // SDL's per-thread data of this worker
         return opened;
       });
-      // The sounds are made while the game plays, so none is made on a frame when it is played.
-      sounds = std::async(std::launch::async, [firstTrack, lastTrack] {
-        content::sound::PrefetchMusic(firstTrack, lastTrack);
-        content::sound::MakeEffectsNow();
-      });
+      // The music is made while the game plays, so that it is ready when a scene plays it.
+      content::sound::PrefetchMusic(firstTrack, lastTrack);
     }
     InstallDevice(device, false);
   });

@@ -164,6 +164,8 @@ class PresentingRenderer : public cp::SceneRenderer {
     }
     lastShownMs_ = now;
   }
+  // The time away in the background is no interval between frames.
+  void ForgetLastFrame() { lastShownMs_ = 0.0; }
   bool skipping() const { return skip_; }
   void Skip(bool s) {
     skip_ = s;
@@ -282,6 +284,7 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
       // Back from the background: the time away is not played as a burst of frames.
       previous = SDL_GetPerformanceCounter();
       owed = cp::FRAME_SECONDS;
+      renderer.ForgetLastFrame();
     }
     if (engine.scene().applicationPaused()) {
       // No frames in the background: game time stands still until the window comes back.

@@ -25,7 +25,5 @@ cp::ClipRef MusicTrack(int type);
 // Starts making the music tracks of Music.Type first..last in the background, side by side
 // (each holds a few megabytes once made: prefetch the ones the scene may play).
 void PrefetchMusic(int first = 1, int last = MUSIC_TRACKS);
-// Makes every effect and the button click before returning (call it on a worker thread).
-void MakeEffectsNow();
 
 }  // namespace content::sound
