@@ -260,7 +260,8 @@ int RunGame(const RunOptions& options) {
   bool deviceAsked = !OpenLater(options);
   // The tracks the first scene may play: a level plays one of Main1..Main3, the others Home.
   const int firstTrack = options.level > 0 ? 2 : 1, lastTrack = options.level > 0 ? 4 : 1;
-  engine.OnFrameEnd([&device, &deviceAsked, firstTrack, lastTrack](cp::Engine&) {
+  std::future<void> effects;
+  engine.OnFrameEnd([&device, &deviceAsked, &effects, firstTrack, lastTrack](cp::Engine&) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
@@ -269,8 +270,9 @@ int RunGame(const RunOptions& options) {
         SDL_TLSCleanup();  // SDL's per-thread data of this worker
         return opened;
       });
-      // The music is made while the game plays, so that it is ready when a scene plays it.
+      // The sounds are made while the game plays, so that they are ready when a scene plays them.
       content::sound::PrefetchMusic(firstTrack, lastTrack);
+      effects = std::async(std::launch::async, [] { content::sound::MakeEffects(); });
     }
     InstallDevice(device, false);
   });

@@ -451,5 +451,10 @@ void PrefetchMusic(int first, int last) {
   for (int t = std::max(first, 1); t <= std::min(last, MUSIC_TRACKS); ++t) MusicTrack(t)->Prefetch();
 }
 
+void MakeEffects() {
+  for (int i = 0; i < EFFECT_COUNT; ++i) Effect(i)->samples();
+  ButtonClick()->samples();
+}
+
 
 }  // namespace content::sound

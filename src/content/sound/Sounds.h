@@ -25,5 +25,8 @@ cp::ClipRef MusicTrack(int type);
 // Starts making the music tracks of Music.Type first..last in the background, side by side
 // (each holds a few megabytes once made: prefetch the ones the scene may play).
 void PrefetchMusic(int first = 1, int last = MUSIC_TRACKS);
+// Makes every effect and the button click, one after the other, before returning (call it on a
+// worker thread: a window does once its first frame is shown).
+void MakeEffects();
 
 }  // namespace content::sound
