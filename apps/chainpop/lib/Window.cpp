@@ -159,13 +159,18 @@ class PresentingRenderer : public cp::SceneRenderer {
     }
     if (lastShownMs_ > 0.0 && scene.time() >= 1.0) {
       intervals_.push_back(now - lastShownMs_);
-      if (now - lastShownMs_ > LATE_FRAME_MS)
-        cp::log::Info("window: frame at {:.2f} s shown {:.0f} ms after the one before", scene.time(), now - lastShownMs_);
+      if (now - lastShownMs_ > LATE_FRAME_MS) late_ = now - lastShownMs_;
     }
     lastShownMs_ = now;
   }
   // The time away in the background is no interval between frames.
   void ForgetLastFrame() { lastShownMs_ = 0.0; }
+  // How late the frame just shown was (0 when on time), once.
+  double TakeLate() {
+    const double l = late_;
+    late_ = 0.0;
+    return l;
+  }
   bool skipping() const { return skip_; }
   void Skip(bool s) {
     skip_ = s;
@@ -176,6 +181,7 @@ class PresentingRenderer : public cp::SceneRenderer {
   bool skip_ = false;
   std::vector<double>& intervals_;
   double lastShownMs_ = 0.0;
+  double late_ = 0.0;
 };
 
 }  // namespace
@@ -309,7 +315,11 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
     bool stop = false;
     for (int i = 0; i < due && !stop; ++i) {
       renderer.Skip(i + 1 < due);  // only the last of the catch-up frames is drawn
+      const double began = MillisecondsSinceStart();
       engine.Step();
+      if (const double late = renderer.TakeLate(); late > 0.0)
+        cp::log::Info("window: frame at {:.2f} s shown {:.0f} ms after the one before; it took {:.1f} ms", engine.clock().Time(),
+                      late, MillisecondsSinceStart() - began);
       owed -= cp::FRAME_SECONDS;
       stop = engine.scene().quitRequested() || (last >= 0 && engine.clock().Now() >= last);
     }
