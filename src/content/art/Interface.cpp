@@ -439,7 +439,11 @@ std::future<void> PreloadAsync() {
         for (int n = 1; n <= 4; ++n) IceCover(n);
         BallShadow();
       },
+      // Every backdrop: the level scene's background changer holds them all.
       [] { Backdrop(0); },
+      [] { Backdrop(1); },
+      [] { Backdrop(2); },
+      [] { Backdrop(3); },
       [] {
         HolePicture(0);
         Cannon(1);
