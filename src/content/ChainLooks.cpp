@@ -1,6 +1,7 @@
 #include "content/ChainLooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -21,6 +22,8 @@ constexpr float GROOVE_DEPTH = 2.0f;
 constexpr float HOLE_DEPTH = 1.0f;
 // The hole shows alarm from this distance (world units) of the nearest ball onwards.
 constexpr float HOLE_ALARM_DISTANCE = 3.2f;
+
+std::atomic<bool> framesDrawn{true};
 
 const cp::Material& MaterialFor(Sphere::Type type, int colorIndex) {
   const int t = static_cast<int>(type);
@@ -152,8 +155,10 @@ void AttachHoleLook(cp::Object& hole, int) {
   cp::Object& look = hole.scene().CreateObject("HoleLook", &hole);
   look.SetLocalPosition({0.0f, 0.0f, HOLE_DEPTH});
   look.Add<cp::SpriteRenderer>(art::HolePicture(0));
-  look.Add<HoleLook>();
+  if (framesDrawn.load()) look.Add<HoleLook>();
 }
+
+void SetFramesDrawn(bool drawn) { framesDrawn.store(drawn); }
 
 void AttachBackdropLook(cp::Object& quad, const std::string& look) {
   if (look.empty()) return;

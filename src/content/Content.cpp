@@ -13,13 +13,10 @@ namespace content {
 std::future<void> PreloadAsync() {
   return std::async(std::launch::async, [] {
     std::future<void> art = art::PreloadAsync();
-    // The persistent object takes every effect at once: two halves side by side.
-    std::future<void> firstHalf = std::async(std::launch::async, [] {
-      for (int i = 0; i < sound::EFFECT_COUNT / 2; ++i) sound::Effect(i);
-    });
-    for (int i = sound::EFFECT_COUNT / 2; i < sound::EFFECT_COUNT; ++i) sound::Effect(i);
+    // The persistent object takes every effect at once; an effect knows its length before it is
+    // made, so the sounds are made later, while the game plays (sound::MakeEffects).
+    for (int i = 0; i < sound::EFFECT_COUNT; ++i) sound::Effect(i);
     sound::ButtonClick();
-    firstHalf.get();
     art.get();
   });
 }

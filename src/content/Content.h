@@ -26,8 +26,9 @@ struct ContentOptions {
   CameraSettings camera;  // the virtual screen the scenes' cameras fit (settings.json)
 };
 
-// Paints the art and makes the sound effects on worker threads while the caller does something
-// else (opens the window); no art or effect may be asked for until the future is ready.
+// Paints the art on worker threads while the caller does something else (opens the window); no
+// art or effect may be asked for until the future is ready. The sounds' samples are not made
+// here: sound::MakeEffects makes them while the first frames are shown.
 std::future<void> PreloadAsync();
 // Registers every scene builder and the templates they need.
 void RegisterScenes(cp::Scene& scene, const ContentOptions& options);

@@ -42,4 +42,24 @@ TEST(PathGroove, APathThroughManyPointsLooksAsItDoesThroughFew) {
   EXPECT_LE(differ, drawn / 200) << differ << " of " << drawn << " drawn pixels differ";
 }
 
+// A headless run paints on demand: the groove knows its size and pivot at once, and the pixels it
+// paints when first read are those painted at once.
+TEST(PathGroove, PaintedOnDemandAsAtOnce) {
+  const content::LevelLoad load = content::LoadLevel(CHAINPOP_SOURCE_DIR "/assets/levels", 1);
+  ASSERT_TRUE(load.ok()) << load.Message();
+  const auto waypoints = cp::SampleCatmullRomWaypoints(load.level->paths[0]);
+  const cp::Sprite now = content::art::PathGroove(waypoints);
+  content::art::SetPaintOnDemand(true);
+  const cp::Sprite later = content::art::PathGroove(waypoints);
+  content::art::SetPaintOnDemand(false);
+  ASSERT_TRUE(now && later);
+  EXPECT_TRUE(now.image->filled());
+  EXPECT_FALSE(later.image->filled());
+  EXPECT_EQ(now.rect, later.rect);
+  EXPECT_EQ(now.pivot, later.pivot);
+  const std::size_t n = static_cast<std::size_t>(now.image->width()) * now.image->height();
+  EXPECT_TRUE(std::equal(now.image->pixels(), now.image->pixels() + n, later.image->pixels()));
+  EXPECT_TRUE(later.image->filled());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,10 @@
 #include "chainpop/lib/Replay.h"
 #include "chainpop/lib/Script.h"
 #include "chainpop/lib/Window.h"
+#include "content/ChainLooks.h"
 #include "content/Content.h"
+#include "content/art/Art.h"
+#include "content/sound/Sounds.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
@@ -251,7 +255,11 @@ int RunGame(const RunOptions& options) {
     return true;
   });
   // In a window, the window system starts while the art and the sounds are made on worker threads.
-  std::future<void> art = content::PreloadAsync();
+  // Headless, pictures are made as the scenes ask for them, and painted only if a screenshot needs
+  // them; sounds are never made.
+  content::art::SetPaintOnDemand(options.headless);
+  content::SetFramesDrawn(!options.headless || !options.screenshotPath.empty());
+  std::future<void> art = options.headless ? std::async(std::launch::deferred, [] {}) : content::PreloadAsync();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {
     window = std::make_unique<GameWindow>();
@@ -265,7 +273,10 @@ int RunGame(const RunOptions& options) {
   cp::RecordingBackend* recorder = SetUpAudio(options);
   std::future<DeviceOpening> device;
   bool deviceAsked = !OpenLater(options);
-  engine.OnFrameEnd([&device, &deviceAsked](cp::Engine&) {
+  // The tracks the first scene may play: a level plays one of Main1..Main3, the others Home.
+  const int firstTrack = options.level > 0 ? 2 : 1, lastTrack = options.level > 0 ? 4 : 1;
+  std::future<void> effects;
+  engine.OnFrameEnd([&device, &deviceAsked, &effects, firstTrack, lastTrack](cp::Engine&) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
@@ -274,6 +285,9 @@ int RunGame(const RunOptions& options) {
         SDL_TLSCleanup();  // SDL's per-thread data of this worker
         return opened;
       });
+      // The sounds are made while the game plays, so that they are ready when a scene plays them.
+      content::sound::PrefetchMusic(firstTrack, lastTrack);
+      effects = std::async(std::launch::async, [] { content::sound::MakeEffects(); });
     }
     InstallDevice(device, false);
   });
@@ -347,6 +361,13 @@ int RunGame(const RunOptions& options) {
     engine.scene().debug().WriteDump(dump);
     if (dump.contains("report")) report.update(dump["report"]);
     if (bot) report["bot"] = BotReport(*bot);
+    report["frames"] = nullptr;  // measured only where frames are shown
+    if (window) {
+      const FrameStats f = window->frames();
+      const auto ms = [](double v) { return std::round(v * 100.0) / 100.0; };
+      report["frames"] = {{"count", f.count}, {"p50ms", ms(f.p50ms)}, {"p99ms", ms(f.p99ms)}, {"maxms", ms(f.maxms)},
+                          {"late", f.late}};
+    }
     std::printf("%s\n", report.dump().c_str());
   }
   // The sound device closes before the rest of SDL.

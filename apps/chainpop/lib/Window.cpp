@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "chainpop/lib/Runner.h"
 #include "chainpop/lib/XErrors.h"
@@ -142,16 +144,32 @@ class WindowInput : public cp::InputSource {
   bool background_ = false;
 };
 
-// Notes the first frame that reaches the screen.
+// Notes the first frame that reaches the screen, and when each later one does.
 class PresentingRenderer : public cp::SceneRenderer {
  public:
-  using cp::SceneRenderer::SceneRenderer;
+  PresentingRenderer(cp::RenderDevice& device, std::vector<double>& intervals)
+      : cp::SceneRenderer(device), intervals_(intervals) {}
   void Draw(cp::Scene& scene) override {
     cp::SceneRenderer::Draw(scene);
-    if (firstFrameMs == 0.0 && !skipping()) {
-      firstFrameMs = MillisecondsSinceStart();
+    if (skipping()) return;
+    const double now = MillisecondsSinceStart();
+    if (firstFrameMs == 0.0) {
+      firstFrameMs = now;
       cp::log::Info("window: first frame shown {:.0f} ms after start", firstFrameMs);
     }
+    if (lastShownMs_ > 0.0 && scene.time() >= 1.0) {
+      intervals_.push_back(now - lastShownMs_);
+      if (now - lastShownMs_ > LATE_FRAME_MS) late_ = now - lastShownMs_;
+    }
+    lastShownMs_ = now;
+  }
+  // The time away in the background is no interval between frames.
+  void ForgetLastFrame() { lastShownMs_ = 0.0; }
+  // How late the frame just shown was (0 when on time), once.
+  double TakeLate() {
+    const double l = late_;
+    late_ = 0.0;
+    return l;
   }
   bool skipping() const { return skip_; }
   void Skip(bool s) {
@@ -161,6 +179,9 @@ class PresentingRenderer : public cp::SceneRenderer {
 
  private:
   bool skip_ = false;
+  std::vector<double>& intervals_;
+  double lastShownMs_ = 0.0;
+  double late_ = 0.0;
 };
 
 }  // namespace
@@ -195,7 +216,22 @@ bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& e
 struct GameWindow::Parts {
   SDL_Window* window = nullptr;
   std::unique_ptr<cp::RenderDevice> device;
+  std::vector<double> intervals;  // milliseconds between shown frames
 };
+
+FrameStats GameWindow::frames() const {
+  FrameStats f;
+  if (!parts_ || parts_->intervals.empty()) return f;
+  std::vector<double> v = parts_->intervals;
+  std::sort(v.begin(), v.end());
+  const auto at = [&v](double q) { return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)]; };
+  f.count = static_cast<int>(v.size());
+  f.p50ms = at(0.5);
+  f.p99ms = at(0.99);
+  f.maxms = v.back();
+  f.late = static_cast<int>(std::count_if(v.begin(), v.end(), [](double ms) { return ms > LATE_FRAME_MS; }));
+  return f;
+}
 
 GameWindow::~GameWindow() {
   if (!parts_) return;
@@ -238,7 +274,7 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
   if (!parts_ || !parts_->device) return 1;
   cp::RenderDevice& device = *parts_->device;
   WindowInput input(parts_->window, device.sdl());
-  PresentingRenderer renderer(device);
+  PresentingRenderer renderer(device, parts_->intervals);
   engine.SetInputSource(&input);
   engine.SetDrawer(&renderer);
   const cp::Tick last = options.seconds ? cp::SecondsToTicks(*options.seconds) : -1;
@@ -254,6 +290,7 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
       // Back from the background: the time away is not played as a burst of frames.
       previous = SDL_GetPerformanceCounter();
       owed = cp::FRAME_SECONDS;
+      renderer.ForgetLastFrame();
     }
     if (engine.scene().applicationPaused()) {
       // No frames in the background: game time stands still until the window comes back.
@@ -278,7 +315,11 @@ int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
     bool stop = false;
     for (int i = 0; i < due && !stop; ++i) {
       renderer.Skip(i + 1 < due);  // only the last of the catch-up frames is drawn
+      const double began = MillisecondsSinceStart();
       engine.Step();
+      if (const double late = renderer.TakeLate(); late > 0.0)
+        cp::log::Info("window: frame at {:.2f} s shown {:.0f} ms after the one before; it took {:.1f} ms", engine.clock().Time(),
+                      late, MillisecondsSinceStart() - began);
       owed -= cp::FRAME_SECONDS;
       stop = engine.scene().quitRequested() || (last >= 0 && engine.clock().Now() >= last);
     }

@@ -19,6 +19,15 @@ inline constexpr int WINDOW_HEIGHT = 960;
 // After a stall the loop runs at most this many frames at once and lets the rest of the time go.
 inline constexpr int MAX_CATCH_UP_FRAMES = 4;
 
+// Wall-clock intervals between the frames shown in a window, from the first second of game time
+// on (start-up is measured separately). `late` counts intervals longer than LATE_FRAME_MS.
+struct FrameStats {
+  int count = 0;
+  double p50ms = 0.0, p99ms = 0.0, maxms = 0.0;
+  int late = 0;
+};
+inline constexpr double LATE_FRAME_MS = 25.0;  // a frame shown a whole 60 Hz period too late
+
 // The window and its renderer. Open it early: the game builds its first scene while the window
 // system starts up.
 class GameWindow {
@@ -33,6 +42,8 @@ class GameWindow {
   // Runs frames until the window closes, the game quits or the time limit passes. Returns the
   // exit code.
   int Run(cp::Engine& engine, const RunOptions& options);
+  // The intervals of the frames the last Run showed.
+  FrameStats frames() const;
 
  private:
   struct Parts;

@@ -93,6 +93,11 @@ cp::BurstSettings IceBreak();
 cp::BurstSettings Reveal();
 cp::BurstSettings HoleSmoke();
 
+// On in a headless run: nothing is drawn there, so the large pictures (backdrops, grooves, holes,
+// the cannon, ball bodies and halos, icons) get their sizes at once and are painted only if their
+// pixels are ever read (a screenshot). Off (the default) in a window, which paints its art ahead.
+void SetPaintOnDemand(bool onDemand);
+
 // Makes the common pictures now (start-up), so the first frames do not pay for them.
 void Preload();
 // The same on worker threads, while the caller does something else (opens the window). No art

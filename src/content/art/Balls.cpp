@@ -26,18 +26,16 @@ const Color COLORS[8] = {
     Color::Hex(0x9097A6FF),  // hidden look
 };
 
-cp::Sprite Make(const Paint& p, const std::string& name, Vec2 pivot = {0.5f, 0.5f}) {
-  cp::Sprite s = cp::Sprite::Of(p.ToImage(name), PIXELS_PER_UNIT);
-  s.pivot = pivot;
-  return s;
-}
+cp::Sprite Make(std::shared_ptr<const cp::Image> image) { return cp::Sprite::Of(std::move(image), PIXELS_PER_UNIT); }
+
+cp::Sprite Make(const Paint& p, const std::string& name) { return Make(p.ToImage(name)); }
 
 // A lit sphere: `surface` gives the paint at a point of the sphere (unit normal n, y up).
 cp::Sprite Sphere(const std::string& name, const std::function<Color(glm::vec3)>& surface, float gloss = 1.0f,
                   float alpha = 1.0f) {
-  Paint p(BALL_PX, BALL_PX);
   const glm::vec3 L = glm::normalize(glm::vec3(-0.45f, 0.55f, 0.70f));
   const glm::vec3 H = glm::normalize(L + glm::vec3(0, 0, 1));
+  return Make(Painted(BALL_PX, BALL_PX, name, [=, surface = surface](Paint& p) {
   p.Each([&](int x, int y) {
     const float dx = (static_cast<float>(x) + 0.5f - BALL_C.x) / BALL_R;
     const float dy = -(static_cast<float>(y) + 0.5f - BALL_C.y) / BALL_R;
@@ -62,7 +60,7 @@ cp::Sprite Sphere(const std::string& name, const std::function<Color(glm::vec3)>
     c.a = cov * alpha * base.a;
     return c;
   });
-  return Make(p, name);
+  }));
 }
 
 cp::Sprite Mark() {
@@ -80,13 +78,13 @@ cp::Sprite Speck() {
 }
 
 cp::Sprite Glow(const Color& c, const std::string& name) {
-  Paint p(64, 64);
-  p.Each([&](int x, int y) {
-    const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(32, 32)) / 32.0f;
-    const float a = std::pow(std::clamp(1.0f - d, 0.0f, 1.0f), 1.6f);
-    return c.WithAlpha(a * 0.9f);
-  });
-  return Make(p, name);
+  return Make(Painted(64, 64, name, [c](Paint& p) {
+    p.Each([&](int x, int y) {
+      const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(32, 32)) / 32.0f;
+      const float a = std::pow(std::clamp(1.0f - d, 0.0f, 1.0f), 1.6f);
+      return c.WithAlpha(a * 0.9f);
+    });
+  }));
 }
 
 Color Plain(const Color& c, glm::vec3) { return c; }
@@ -361,15 +359,13 @@ const cp::Material& ColorChangerMaterial(int colorIndex) {
 }
 
 const cp::Sprite& BallShadow() {
-  static const cp::Sprite s = [] {
-    Paint p(BALL_PX, BALL_PX);
+  static const cp::Sprite s = Make(Painted(BALL_PX, BALL_PX, "ball shadow", [](Paint& p) {
     p.Each([](int x, int y) {
       const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - BALL_C) / BALL_R;
       const float a = std::clamp(1.15f - d, 0.0f, 1.0f);
       return Color{0.02f, 0.03f, 0.08f, std::pow(a, 1.3f) * 0.55f};
     });
-    return Make(p, "ball shadow");
-  }();
+  }));
   return s;
 }
 
@@ -381,7 +377,7 @@ const cp::Sprite& IceCover(int layers) {
   const int px = 80;
   const Vec2 c{40, 40};
   const float r = 37.0f;
-  Paint p(px, px);
+  s = Make(Painted(px, px, "ice cover " + std::to_string(layers), [=](Paint& p) {
   const float thick = 0.25f + 0.17f * static_cast<float>(layers);
   p.Each([&](int x, int y) {
     const Vec2 q = (Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - c) / r;
@@ -407,7 +403,7 @@ const cp::Sprite& IceCover(int layers) {
   }
   p.Shape(0, 0, 80, 80, [c](Vec2 q) { return glm::length((q - (c + Vec2(-12, -14))) / Vec2(11, 6)) * 6 - 6; },
           [](Vec2) { return Color::White().WithAlpha(0.7f); }, 3.0f);
-  s = Make(p, "ice cover " + std::to_string(layers));
+  }));
   return s;
 }
 

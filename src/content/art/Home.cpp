@@ -12,7 +12,7 @@ namespace content::art {
 
 namespace {
 
-cp::Sprite Make(const Paint& p, const std::string& name, float ppu = 100.0f) { return cp::Sprite::Of(p.ToImage(name), ppu); }
+cp::Sprite Make(std::shared_ptr<const cp::Image> image, float ppu = 100.0f) { return cp::Sprite::Of(std::move(image), ppu); }
 
 // The ball colours of the game (BallColor), brightened a little for the interface.
 Color BallTone(int i) { return BallColor(i % 6); }
@@ -58,7 +58,7 @@ void DrawHomeIcon(Paint& p, HomeIcon icon) {
 cp::Sprite MakeBackdrop() {
   // Drawn at half resolution; the renderer smooths it up.
   const int w = 360, h = 640;
-  Paint p(w, h);
+  return Make(Painted(w, h, "home backdrop", [=](Paint& p) {
   const Color top = Color::Hex(0x2A0F5EFF), middle = Color::Hex(0x4B1C7AFF), bottom = Color::Hex(0x0C2F55FF);
   p.Each([&](int x, int y) {
     const float fx = (static_cast<float>(x) + 0.5f) / w, fy = (static_cast<float>(y) + 0.5f) / h;
@@ -87,13 +87,12 @@ cp::Sprite MakeBackdrop() {
     const float r = 4.0f + 16.0f * Noise(static_cast<float>(i) * 1.7f, 9.0f, 17u);
     p.Circle({x, y}, r, BallTone(i).WithAlpha(0.10f + 0.12f * Noise(static_cast<float>(i), 3.0f, 19u)), r * 0.8f);
   }
-  cp::Sprite s = Make(p, "home backdrop", 40.0f);
-  return s;
+  }), 40.0f);
 }
 
 cp::Sprite MakeLogoArt() {
   const int w = 640, h = 420;
-  Paint p(w, h);
+  return Make(Painted(w, h, "home logo", [=](Paint& p) {
   const Vec2 c{320, 200};
   // Glow and rays, strongest behind the words.
   p.Each([&](int x, int y) {
@@ -115,7 +114,7 @@ cp::Sprite MakeLogoArt() {
   GlossyBall(p, {64, 104}, 30.0f, BallTone(0));
   GlossyBall(p, {552, 108}, 24.0f, BallTone(4));
   GlossyBall(p, {590, 160}, 17.0f, BallTone(2));
-  return Make(p, "home logo");
+  }));
 }
 
 cp::Sprite MakeRoundButton(ButtonColor color) {
@@ -124,7 +123,7 @@ cp::Sprite MakeRoundButton(ButtonColor color) {
   static const Color BOT[5] = {Color::Hex(0x2A9A2CFF), Color::Hex(0x1F5FD0FF), Color::Hex(0xDC6510FF), Color::Hex(0xBF2727FF),
                                Color::Hex(0x666F80FF)};
   const int k = static_cast<int>(color);
-  Paint p(128, 128);
+  return Make(Painted(128, 128, "round button " + std::to_string(k), [k](Paint& p) {
   const Vec2 c{64, 62};
   p.Circle(c + Vec2(0, 5), 58, Color{0, 0, 0, 0.4f}, 4);
   p.Circle(c, 58, Color::Hex(0xFFE7A8FF));
@@ -134,14 +133,14 @@ cp::Sprite MakeRoundButton(ButtonColor color) {
   // A crescent of light at the top.
   p.Shape(14, 10, 114, 70, [c](Vec2 q) { return std::max(SdCircle(q, c + Vec2(0, -14), 40), -SdCircle(q, c + Vec2(0, 8), 44)); },
           [](Vec2) { return Color::White().WithAlpha(0.35f); });
-  return Make(p, "round button " + std::to_string(k));
+  }));
 }
 
 cp::Sprite MakeHomeIcon(HomeIcon icon) {
+  return Make(Painted(64, 64, "home icon " + std::to_string(static_cast<int>(icon)), [icon](Paint& out) {
   Paint shape(64, 64);
   DrawHomeIcon(shape, icon);
   auto img = shape.ToImage("tmp");
-  Paint out(64, 64);
   // A soft dark copy under the icon keeps it readable on any button.
   out.Each([&](int x, int y) {
     float a = 0;
@@ -160,7 +159,7 @@ cp::Sprite MakeHomeIcon(HomeIcon icon) {
       cp::Image::Unpack(img->at(x, y), r, g, b, a);
       out.Blend(x, y, {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}, a / 255.0f);
     }
-  return Make(out, "home icon " + std::to_string(static_cast<int>(icon)));
+  }));
 }
 
 }  // namespace

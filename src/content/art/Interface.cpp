@@ -13,11 +13,13 @@ namespace content::art {
 
 namespace {
 
-cp::Sprite Make(const Paint& p, const std::string& name, int border = 0) {
-  cp::Sprite s = cp::Sprite::Of(p.ToImage(name), 100.0f);
+cp::Sprite Make(std::shared_ptr<const cp::Image> image, int border = 0) {
+  cp::Sprite s = cp::Sprite::Of(std::move(image), 100.0f);
   for (int& b : s.border) b = border;
   return s;
 }
+
+cp::Sprite Make(const Paint& p, const std::string& name, int border = 0) { return Make(p.ToImage(name), border); }
 
 const Color WHITE = Color::White();
 
@@ -130,12 +132,12 @@ const cp::Sprite& Button(ButtonColor color) {
   if (it != cache.end()) return it->second;
   static const Color TOP[5] = {Color::Hex(0x6EE05AFF), Color::Hex(0x5AB4FFFF), Color::Hex(0xFFB347FF), Color::Hex(0xFF6B6BFF), Color::Hex(0xB7BEC9FF)};
   static const Color BOT[5] = {Color::Hex(0x2C9A2EFF), Color::Hex(0x2468D8FF), Color::Hex(0xE06A10FF), Color::Hex(0xC42A2AFF), Color::Hex(0x6A7383FF)};
-  Paint p(96, 72);
-  p.RoundRect(2, 6, 92, 64, 22, Color{0, 0, 0, 0.4f}, 3);
-  p.RoundRect(2, 2, 92, 62, 22, Shade(BOT[k], 0.6f));
-  p.RoundRectGradient(5, 4, 86, 54, 19, TOP[k], BOT[k]);
-  p.RoundRect(12, 8, 72, 12, 6, Color::White().WithAlpha(0.3f));
-  return cache.emplace(k, Make(p, "button " + std::to_string(k), 26)).first->second;
+  return cache.emplace(k, Make(Painted(96, 72, "button " + std::to_string(k), [k](Paint& p) {
+    p.RoundRect(2, 6, 92, 64, 22, Color{0, 0, 0, 0.4f}, 3);
+    p.RoundRect(2, 2, 92, 62, 22, Shade(BOT[k], 0.6f));
+    p.RoundRectGradient(5, 4, 86, 54, 19, TOP[k], BOT[k]);
+    p.RoundRect(12, 8, 72, 12, 6, Color::White().WithAlpha(0.3f));
+  }), 26)).first->second;
 }
 
 const cp::Sprite& IconSprite(content::art::Icon icon) {
@@ -143,10 +145,10 @@ const cp::Sprite& IconSprite(content::art::Icon icon) {
   const int k = static_cast<int>(icon);
   auto it = cache.find(k);
   if (it != cache.end()) return it->second;
+  return cache.emplace(k, Make(Painted(64, 64, "icon " + std::to_string(k), [icon](Paint& out) {
   Paint p(64, 64);
   DrawIcon(p, icon);
   // A soft dark copy under the icon keeps it readable on any button.
-  Paint out(64, 64);
   Paint tmp(64, 64);
   DrawIcon(tmp, icon);
   auto img = tmp.ToImage("tmp");
@@ -168,14 +170,14 @@ const cp::Sprite& IconSprite(content::art::Icon icon) {
       cp::Image::Unpack(base->at(x, y), r, g, b, a);
       out.Blend(x, y, {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}, a / 255.0f);
     }
-  return cache.emplace(k, Make(out, "icon " + std::to_string(k))).first->second;
+  }))).first->second;
 }
 
 const cp::Sprite& StarSprite(bool filled) {
   static cp::Sprite on, off;
   cp::Sprite& s = filled ? on : off;
   if (s) return s;
-  Paint p(96, 96);
+  s = Make(Painted(96, 96, filled ? "star" : "star empty", [filled](Paint& p) {
   p.Star({48, 52}, 44, 20, 5, 0, Color{0, 0, 0, 0.35f});
   if (filled) {
     p.Star({48, 49}, 44, 20, 5, 0, Color::Hex(0xC77800FF));
@@ -185,7 +187,7 @@ const cp::Sprite& StarSprite(bool filled) {
     p.Star({48, 49}, 44, 20, 5, 0, Color::Hex(0x2E3552FF));
     p.Star({48, 49}, 37, 16.5f, 5, 0, Color::Hex(0x4A5275FF));
   }
-  s = Make(p, filled ? "star" : "star empty");
+  }));
   return s;
 }
 
@@ -437,7 +439,11 @@ std::future<void> PreloadAsync() {
         for (int n = 1; n <= 4; ++n) IceCover(n);
         BallShadow();
       },
+      // Every backdrop: the level scene's background changer holds them all.
       [] { Backdrop(0); },
+      [] { Backdrop(1); },
+      [] { Backdrop(2); },
+      [] { Backdrop(3); },
       [] {
         HolePicture(0);
         Cannon(1);

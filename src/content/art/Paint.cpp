@@ -1,6 +1,7 @@
 #include "content/art/Paint.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace content::art {
@@ -84,13 +85,34 @@ void Paint::Each(const std::function<Color(int, int)>& fn) {
 
 std::shared_ptr<cp::Image> Paint::ToImage(const std::string& name) const {
   auto img = std::make_shared<cp::Image>(w_, h_, name);
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      const float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
-      const float a = p[3];
-      const float inv = a > 1e-6f ? 1.0f / a : 0.0f;
-      img->at(x, y) = cp::Image::Pack(Color::Byte(p[0] * inv), Color::Byte(p[1] * inv), Color::Byte(p[2] * inv), Color::Byte(a));
-    }
+  WritePixels(img->pixels());
+  return img;
+}
+
+void Paint::WritePixels(std::uint32_t* out) const {
+  const std::size_t n = static_cast<std::size_t>(w_) * h_;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float* p = &px_[i * 4];
+    const float a = p[3];
+    const float inv = a > 1e-6f ? 1.0f / a : 0.0f;
+    out[i] = cp::Image::Pack(Color::Byte(p[0] * inv), Color::Byte(p[1] * inv), Color::Byte(p[2] * inv), Color::Byte(a));
+  }
+}
+
+namespace {
+std::atomic<bool> paintOnDemand{false};
+}
+
+void SetPaintOnDemand(bool onDemand) { paintOnDemand.store(onDemand); }
+
+std::shared_ptr<const cp::Image> Painted(int w, int h, const std::string& name, std::function<void(Paint&)> paint) {
+  w = std::max(w, 1), h = std::max(h, 1);  // as the image clamps them
+  auto img = std::make_shared<cp::Image>(w, h, name, [w, h, paint = std::move(paint)](std::uint32_t* out) {
+    Paint p(w, h);
+    paint(p);
+    p.WritePixels(out);
+  });
+  if (!paintOnDemand.load()) img->pixels();
   return img;
 }
 

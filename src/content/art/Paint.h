@@ -1,6 +1,7 @@
 #pragma once
 // A small painter for art made in code: shapes with smooth edges by signed distance, blended
 // over a floating-point canvas, then turned into an engine image.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,11 +37,18 @@ class Paint {
   void Each(const std::function<Color(int x, int y)>& fn);
 
   std::shared_ptr<cp::Image> ToImage(const std::string& name) const;
+  // The canvas as straight-alpha RGBA pixels (w × h of them).
+  void WritePixels(std::uint32_t* out) const;
 
  private:
   int w_, h_;
   std::vector<float> px_;  // premultiplied r g b a
 };
+
+// A w × h picture that `paint` paints onto a clear canvas: at once, or the first time its pixels
+// are read while painting on demand is on (SetPaintOnDemand in Art.h). `paint` keeps what it
+// needs by value.
+std::shared_ptr<const cp::Image> Painted(int w, int h, const std::string& name, std::function<void(Paint&)> paint);
 
 // Signed distances.
 float SdCircle(Vec2 p, Vec2 c, float r);

@@ -11,8 +11,8 @@ namespace content::art {
 
 namespace {
 
-cp::Sprite Make(const Paint& p, const std::string& name, Vec2 pivot = {0.5f, 0.5f}, float ppu = PIXELS_PER_UNIT) {
-  cp::Sprite s = cp::Sprite::Of(p.ToImage(name), ppu);
+cp::Sprite Make(std::shared_ptr<const cp::Image> image, Vec2 pivot = {0.5f, 0.5f}, float ppu = PIXELS_PER_UNIT) {
+  cp::Sprite s = cp::Sprite::Of(std::move(image), ppu);
   s.pivot = pivot;
   return s;
 }
@@ -21,7 +21,7 @@ cp::Sprite Hole(int n) {
   const float t = static_cast<float>(n) / 20.0f;  // 0 calm .. 1 alarm
   const int px = 144;
   const Vec2 c{72, 72};
-  Paint p(px, px);
+  return Make(Painted(px, px, "hole " + std::to_string(n), [=](Paint& p) {
   // Warning glow around the hole grows and reddens.
   p.Each([&](int x, int y) {
     const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - c) / 72.0f;
@@ -68,7 +68,7 @@ cp::Sprite Hole(int n) {
     p.Circle(c + Vec2(-10, -3), 4.0f + 2 * k, Color::Hex(0xFF3A1AFF).WithAlpha(0.5f + 0.5f * k), 2.0f);
     p.Circle(c + Vec2(10, -3), 4.0f + 2 * k, Color::Hex(0xFF3A1AFF).WithAlpha(0.5f + 0.5f * k), 2.0f);
   }
-  return Make(p, "hole " + std::to_string(n));
+  }));
 }
 
 cp::Sprite MakeBackdrop(int n) {
@@ -78,7 +78,7 @@ cp::Sprite MakeBackdrop(int n) {
   static const Color BOTTOMS[4] = {Color::Hex(0x0A1028FF), Color::Hex(0x06191BFF), Color::Hex(0x140A24FF), Color::Hex(0x140E08FF)};
   static const Color ACCENTS[4] = {Color::Hex(0x4E7BFFFF), Color::Hex(0x3DE0B0FF), Color::Hex(0xD062FFFF), Color::Hex(0xFFB54AFF)};
   const int k = std::clamp(n, 0, 3);
-  Paint p(w, h);
+  return Make(Painted(w, h, "backdrop " + std::to_string(k), [=](Paint& p) {
   p.Each([&](int x, int y) {
     const float fy = static_cast<float>(y) / h, fx = static_cast<float>(x) / w;
     Color c = Mix(TOPS[k], BOTTOMS[k], fy);
@@ -99,7 +99,7 @@ cp::Sprite MakeBackdrop(int n) {
     c.a = 1.0f;
     return c;
   });
-  return Make(p, "backdrop " + std::to_string(k), {0.5f, 0.5f}, 50.0f);
+  }), {0.5f, 0.5f}, 50.0f);
 }
 
 const Color CANNON_TRIM[6] = {Color::Hex(0x3D8BFFFF), Color::Hex(0xFF4D4DFF), Color::Hex(0x3DDC6BFF),
@@ -108,7 +108,8 @@ const Color CANNON_TRIM[6] = {Color::Hex(0x3D8BFFFF), Color::Hex(0xFF4D4DFF), Co
 cp::Sprite MakeCannon(int look, bool firing) {
   const int w = 160, h = 200;
   const Color trim = CANNON_TRIM[std::clamp(look, 1, 6) - 1];
-  Paint p(w, h);
+  const std::string name = std::string(firing ? "cannon fire " : "cannon ") + std::to_string(look);
+  return Make(Painted(w, h, name, [=](Paint& p) {
   const Vec2 base{80, 130};  // turret centre (pixels, y down)
   // Barrel: tapered, metal gradient across.
   auto metal = [](float u) {
@@ -155,7 +156,7 @@ cp::Sprite MakeCannon(int look, bool firing) {
     p.Star({80, 6}, 22, 7, 7, 12, Color::Hex(0xFFF6C8E0));
     p.RoundRect(58, 12, 44, 14, 5, Shade(trim, 1.6f));
   }
-  return Make(p, std::string(firing ? "cannon fire " : "cannon ") + std::to_string(look), {0.5f, 1.0f - 130.0f / 200.0f});
+  }), {0.5f, 1.0f - 130.0f / 200.0f});
 }
 
 // The waypoints in picture pixels, each kept only once it lies GROOVE_STEP or more from the last
@@ -257,9 +258,9 @@ cp::Sprite PathGroove(const std::vector<cp::Vec3>& waypoints, float width) {
   // Distance from every pixel near the path to the path: only pixels within the groove and its
   // halo need it.
   const std::vector<Vec2> points = GroovePoints(waypoints, ox, oyTop, ppu);
+  cp::Sprite s = cp::Sprite::Of(Painted(W, H, "path groove", [=](Paint& p) {
   std::vector<float> dist(static_cast<std::size_t>(W) * H, 1e9f);
   PathDistances(points, W, H, half + 7.0f, dist);
-  Paint p(W, H);
   p.Each([&](int x, int y) {
     const float d = dist[static_cast<std::size_t>(y) * W + x];
     if (d > half + 6) return Color::Clear();
@@ -276,7 +277,7 @@ cp::Sprite PathGroove(const std::vector<cp::Vec3>& waypoints, float width) {
     c.a = std::clamp((1.0f - u) * half + 0.5f, 0.0f, 1.0f) * 0.92f;
     return c;
   });
-  cp::Sprite s = cp::Sprite::Of(p.ToImage("path groove"), ppu);
+  }), ppu);
   // Pivot at the world origin, so the sprite sits right on an object at (0, 0).
   s.pivot = {(0.0f - ox) * ppu / static_cast<float>(W), (0.0f - (oyTop - static_cast<float>(H) / ppu)) * ppu / static_cast<float>(H)};
   return s;

@@ -1,9 +1,11 @@
 #include "content/sound/Sounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "content/sound/Synth.h"
 
@@ -60,34 +62,40 @@ void Jingle(Buffer& b, std::initializer_list<int> notes, float step, float len, 
   }
 }
 
+// The exact length of the clip a buffer of `seconds` becomes (whole sample frames).
+double ClipSeconds(float seconds) { return static_cast<double>(static_cast<std::size_t>(seconds * RATE)) / RATE; }
+
+// The length of each effect in seconds: its clip is this long before it is made.
+constexpr float SECONDS[EFFECT_COUNT] = {0.22f, 0.16f, 0.75f, 0.5f, 0.9f, 0.6f, 0.5f, 1.9f, 1.9f, 0.6f, 0.7f, 0.45f, 0.45f, 0.5f, 0.45f, 1.4f, 0.45f, 0.35f, 0.15f, 0.4f, 0.5f, 0.6f, 0.75f, 1.0f, 1.4f, 0.6f, 1.8f, 0.9f, 0.45f, 0.1f, 0.5f, 0.8f};
+
 cp::AudioClip::Samples Make(int i) {
   switch (i) {
     case 0: {  // Shoot: a springy "thwip"
-      Buffer b(0.22f);
+      Buffer b(SECONDS[i]);
       b.Add(Sweep(Wave::Triangle, 950, 260, 0, 0.16f, 0.6f, 0.07f));
       b.Add(NoiseBurst(0, 0.06f, 0.25f, 5000, 0.02f));
       return b.ToSamples(0.8f);
     }
     case 1: {  // Hit: a wooden clack
-      Buffer b(0.16f);
+      Buffer b(SECONDS[i]);
       b.Add(Sweep(Wave::Sine, 420, 180, 0, 0.1f, 0.7f, 0.03f));
       b.Add(NoiseBurst(0, 0.03f, 0.4f, 3000, 0.008f));
       b.Add(Sweep(Wave::Triangle, 1250, 900, 0, 0.04f, 0.25f, 0.012f));
       return b.ToSamples(0.8f);
     }
     case 2: {  // Explosion
-      Buffer b(0.75f);
+      Buffer b(SECONDS[i]);
       Boom(b, 0, 0.9f, 0.6f);
       b.Bell(Note(88), 0.0f, 0.25f, 0.15f);
       return b.ToSamples();
     }
     case 3: {  // Match: a quick bright chime
-      Buffer b(0.5f);
+      Buffer b(SECONDS[i]);
       Jingle(b, {84, 88, 91}, 0.05f, 0.35f, 0.4f);
       return b.ToSamples(0.8f);
     }
     case 4: {  // FireBall: whoosh into a blast
-      Buffer b(0.9f);
+      Buffer b(SECONDS[i]);
       Voice w = NoiseBurst(0, 0.35f, 0.5f, 1200, 0.0f);
       w.attack = 0.3f;
       b.Add(w);
@@ -96,7 +104,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 5: {  // MoveBack: a rewinding warble
-      Buffer b(0.6f);
+      Buffer b(SECONDS[i]);
       Voice v = Sweep(Wave::Triangle, 700, 180, 0, 0.5f, 0.5f);
       v.vibratoHz = 16;
       v.vibratoDepth = 1.5f;
@@ -104,13 +112,13 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples(0.75f);
     }
     case 6: {  // Pause: two soft falling tones
-      Buffer b(0.5f);
+      Buffer b(SECONDS[i]);
       b.Bell(Note(76), 0.0f, 0.25f, 0.5f);
       b.Bell(Note(72), 0.14f, 0.3f, 0.5f);
       return b.ToSamples(0.75f);
     }
     case 7: {  // Win: a fanfare
-      Buffer b(1.9f);
+      Buffer b(SECONDS[i]);
       Jingle(b, {72, 76, 79, 84}, 0.12f, 0.4f, 0.5f);
       for (int n : {72, 76, 79, 84, 88}) {
         Voice v = Tone(Wave::Saw, Note(n), 0.5f, 1.0f, 0.12f);
@@ -125,7 +133,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 8: {  // Fail: "wah wah wah waaah"
-      Buffer b(1.9f);
+      Buffer b(SECONDS[i]);
       const int notes[4] = {67, 66, 65, 64};
       for (int k = 0; k < 4; ++k) {
         Voice v = Tone(Wave::Saw, Note(notes[k] - 12), 0.32f * static_cast<float>(k), k == 3 ? 0.8f : 0.26f, 0.4f);
@@ -140,7 +148,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 9: {  // ChangeColor: a shimmering rise
-      Buffer b(0.6f);
+      Buffer b(SECONDS[i]);
       Jingle(b, {79, 83, 86, 91, 95}, 0.045f, 0.25f, 0.35f);
       Voice v = Sweep(Wave::Sine, 800, 2400, 0, 0.35f, 0.15f);
       v.vibratoHz = 25;
@@ -149,7 +157,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples(0.75f);
     }
     case 10: {  // Ganchet: a two-tone alarm
-      Buffer b(0.7f);
+      Buffer b(SECONDS[i]);
       for (int k = 0; k < 4; ++k) {
         Voice v = Tone(Wave::Square, k % 2 ? 660 : 880, 0.16f * static_cast<float>(k), 0.14f, 0.35f);
         v.lowpass = 2500;
@@ -158,7 +166,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples(0.75f);
     }
     case 11: {  // Trungboss: a metallic clang
-      Buffer b(0.45f);
+      Buffer b(SECONDS[i]);
       Voice v = Tone(Wave::Sine, 330, 0, 0.4f, 0.6f);
       v.fmRatio = 1.41f;
       v.fmIndex = 3.0f;
@@ -169,13 +177,13 @@ cp::AudioClip::Samples Make(int i) {
     }
     case 12:
     case 28: {  // Trungcannon / trungcannon: an enemy gun
-      Buffer b(0.45f);
+      Buffer b(SECONDS[i]);
       Boom(b, 0, 0.7f, i == 12 ? 0.3f : 0.25f);
       b.Add(Sweep(Wave::Square, i == 12 ? 500 : 650, 120, 0, 0.15f, 0.2f, 0.05f));
       return b.ToSamples();
     }
     case 13: {  // cannonxuathien: an electric zap on the cannon
-      Buffer b(0.5f);
+      Buffer b(SECONDS[i]);
       Voice v = Sweep(Wave::Saw, 90, 900, 0, 0.4f, 0.4f);
       v.fmRatio = 3.0f;
       v.fmIndex = 4.0f;
@@ -185,13 +193,13 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 14: {  // trungboss2: a heavy crunch
-      Buffer b(0.45f);
+      Buffer b(SECONDS[i]);
       b.Add(Sweep(Wave::Sine, 160, 50, 0, 0.3f, 0.8f, 0.1f));
       b.Add(NoiseBurst(0, 0.2f, 0.5f, 1800, 0.06f));
       return b.ToSamples();
     }
     case 15: {  // boss2xuathien: an ominous arrival
-      Buffer b(1.4f);
+      Buffer b(SECONDS[i]);
       for (int n : {38, 45, 50}) {
         Voice v = Sweep(Wave::Saw, Note(n - 2), Note(n), 0, 1.1f, 0.25f);
         v.attack = 0.4f;
@@ -204,7 +212,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 16: {  // trungbossbienhinh: a wobbly squelch
-      Buffer b(0.45f);
+      Buffer b(SECONDS[i]);
       Voice v = Sweep(Wave::Sine, 300, 120, 0, 0.38f, 0.6f);
       v.vibratoHz = 22;
       v.vibratoDepth = 4;
@@ -214,48 +222,48 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 17: {  // bossbienhinhban: a laser "pew"
-      Buffer b(0.35f);
+      Buffer b(SECONDS[i]);
       Voice v = Sweep(Wave::Square, 1600, 180, 0, 0.28f, 0.4f, 0.12f);
       v.lowpass = 5000;
       b.Add(v);
       return b.ToSamples(0.75f);
     }
     case 18: {  // chapbanh: a soft pop
-      Buffer b(0.15f);
+      Buffer b(SECONDS[i]);
       b.Add(Sweep(Wave::Sine, 600, 1200, 0, 0.06f, 0.6f, 0.03f));
       return b.ToSamples(0.7f);
     }
     case 19: {  // bosstrum: a drum and hiss
-      Buffer b(0.4f);
+      Buffer b(SECONDS[i]);
       b.Kick(0, 0.9f);
       b.Add(NoiseBurst(0.02f, 0.25f, 0.3f, 6000, 0.08f));
       return b.ToSamples();
     }
-    case 20: { Buffer b(0.5f); Jingle(b, {79, 84}, 0.09f, 0.3f, 0.5f); return b.ToSamples(0.8f); }
-    case 21: { Buffer b(0.6f); Jingle(b, {76, 79, 84}, 0.085f, 0.3f, 0.5f); return b.ToSamples(0.8f); }
-    case 22: { Buffer b(0.75f); Jingle(b, {72, 76, 79, 84}, 0.08f, 0.35f, 0.5f); return b.ToSamples(0.85f); }
+    case 20: { Buffer b(SECONDS[i]); Jingle(b, {79, 84}, 0.09f, 0.3f, 0.5f); return b.ToSamples(0.8f); }
+    case 21: { Buffer b(SECONDS[i]); Jingle(b, {76, 79, 84}, 0.085f, 0.3f, 0.5f); return b.ToSamples(0.8f); }
+    case 22: { Buffer b(SECONDS[i]); Jingle(b, {72, 76, 79, 84}, 0.08f, 0.35f, 0.5f); return b.ToSamples(0.85f); }
     case 23: {
-      Buffer b(1.0f);
+      Buffer b(SECONDS[i]);
       Jingle(b, {72, 76, 79, 84, 88}, 0.075f, 0.4f, 0.5f);
       b.Add(Sweep(Wave::Sine, 1500, 3000, 0.3f, 0.4f, 0.08f, 0.2f));
       b.Echo(0.12f, 0.3f, 0.3f);
       return b.ToSamples(0.85f);
     }
     case 24: {
-      Buffer b(1.4f);
+      Buffer b(SECONDS[i]);
       Jingle(b, {72, 76, 79, 84, 88, 91}, 0.07f, 0.5f, 0.5f);
       for (int n : {84, 88, 91}) b.Bell(Note(n), 0.5f, 0.8f, 0.3f);
       b.Echo(0.14f, 0.35f, 0.35f);
       return b.ToSamples(0.9f);
     }
     case 25: {  // booter: an item drops
-      Buffer b(0.6f);
+      Buffer b(SECONDS[i]);
       Jingle(b, {79, 86, 91}, 0.06f, 0.3f, 0.45f);
       b.Add(Sweep(Wave::Triangle, 300, 900, 0, 0.12f, 0.3f, 0.05f));
       return b.ToSamples(0.8f);
     }
     case 26: {  // bossdie: a long explosion with a falling wail
-      Buffer b(1.8f);
+      Buffer b(SECONDS[i]);
       Boom(b, 0, 1.0f, 1.0f);
       Boom(b, 0.35f, 0.7f, 0.8f);
       Voice v = Sweep(Wave::Saw, 700, 60, 0, 1.4f, 0.25f);
@@ -266,7 +274,7 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 27: {  // banhra: a chain starts rolling in
-      Buffer b(0.9f);
+      Buffer b(SECONDS[i]);
       Voice r = NoiseBurst(0, 0.8f, 0.4f, 300, 0.0f);
       r.attack = 0.1f;
       b.Add(r);
@@ -275,19 +283,19 @@ cp::AudioClip::Samples Make(int i) {
       return b.ToSamples();
     }
     case 29: {  // timer: a woodblock tick
-      Buffer b(0.1f);
+      Buffer b(SECONDS[i]);
       b.Add(Sweep(Wave::Sine, 1900, 1500, 0, 0.05f, 0.6f, 0.012f));
       b.Add(NoiseBurst(0, 0.01f, 0.2f, 8000, 0.003f));
       return b.ToSamples(0.75f);
     }
     case 30: {  // Bomtime: a pop with a fizz
-      Buffer b(0.5f);
+      Buffer b(SECONDS[i]);
       b.Add(Sweep(Wave::Sine, 240, 80, 0, 0.15f, 0.7f, 0.05f));
       b.Add(NoiseBurst(0.03f, 0.35f, 0.3f, 7000, 0.12f));
       return b.ToSamples();
     }
     case 31: {  // booster: a magic ping
-      Buffer b(0.8f);
+      Buffer b(SECONDS[i]);
       b.Bell(Note(93), 0, 0.6f, 0.5f);
       b.Bell(Note(100), 0.06f, 0.5f, 0.3f, 0.4f);
       b.Echo(0.1f, 0.35f, 0.3f);
@@ -407,36 +415,46 @@ const char* EffectName(int index) { return index >= 0 && index < EFFECT_COUNT ? 
 
 cp::ClipRef Effect(int index) {
   static std::array<cp::ClipRef, EFFECT_COUNT> cache;
+  static std::mutex mutex;  // effects are asked for on worker threads too
   if (index < 0 || index >= EFFECT_COUNT) return nullptr;
+  std::lock_guard lock(mutex);
   auto& c = cache[static_cast<std::size_t>(index)];
-  if (!c) c = cp::AudioClip::FromSamples(NAMES[index], Make(index));
+  if (!c) c = cp::AudioClip::Deferred(NAMES[index], ClipSeconds(SECONDS[index]), [index] { return Make(index); });
   return c;
 }
 
 cp::ClipRef ButtonClick() {
-  static cp::ClipRef c = [] {
-    Buffer b(0.08f);
+  constexpr float seconds = 0.08f;
+  static cp::ClipRef c = cp::AudioClip::Deferred("Default", ClipSeconds(seconds), [] {
+    Buffer b(seconds);
     b.Add(Sweep(Wave::Sine, 1500, 900, 0, 0.04f, 0.6f, 0.012f));
     b.Add(NoiseBurst(0, 0.008f, 0.25f, 6000, 0.002f));
-    return cp::AudioClip::FromSamples("Default", b.ToSamples(0.7f));
-  }();
+    return b.ToSamples(0.7f);
+  });
   return c;
 }
 
 cp::ClipRef MusicTrack(int type) {
   static std::array<cp::ClipRef, MUSIC_TRACKS> cache;
+  static std::mutex mutex;
   if (type < 1 || type > MUSIC_TRACKS) return nullptr;
+  std::lock_guard lock(mutex);
   auto& c = cache[static_cast<std::size_t>(type - 1)];
   if (!c) {
     const Song& s = SONGS[type - 1];
-    const double len = static_cast<double>(static_cast<std::size_t>(60.0f / s.bpm * 4.0f * static_cast<float>(s.bars) * RATE)) / RATE;
-    c = cp::AudioClip::Deferred(s.name, len, [&s] { return MakeSong(s); });
+    c = cp::AudioClip::Deferred(s.name, ClipSeconds(60.0f / s.bpm * 4.0f * static_cast<float>(s.bars)), [&s] { return MakeSong(s); });
   }
   return c;
 }
 
-void PrefetchMusic() {
-  for (int t = 1; t <= MUSIC_TRACKS; ++t) MusicTrack(t)->Prefetch();
+void PrefetchMusic(int first, int last) {
+  for (int t = std::max(first, 1); t <= std::min(last, MUSIC_TRACKS); ++t) MusicTrack(t)->Prefetch();
 }
+
+void MakeEffects() {
+  for (int i = 0; i < EFFECT_COUNT; ++i) Effect(i)->samples();
+  ButtonClick()->samples();
+}
+
 
 }  // namespace content::sound

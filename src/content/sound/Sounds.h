@@ -1,8 +1,9 @@
 #pragma once
 // The game's sounds, synthesized in code: the 32 effects of Sound.Others (by their numbers), the
 // default button click, and one looping music track for each Music.Type from Home (1) to Main3 (4).
-// Effects are made the first time they are asked for (a few milliseconds each); music tracks are
-// made on a worker thread when first played or prefetched.
+// Every clip knows its length at once; its samples are made on a worker thread when it is first
+// played or prefetched (an effect takes a few milliseconds, a music track most of a second), so a
+// run that plays no sound (headless) makes none.
 //
 //   source.PlayOneShot(content::sound::Effect(0), 0.5f);   // Shoot
 //   music.clip = content::sound::MusicTrack(1); music.loop = true; music.Play();
@@ -21,7 +22,11 @@ cp::ClipRef Effect(int index);
 cp::ClipRef ButtonClick();
 // Music.Type 1 Home, 2 Main1, 3 Main2, 4 Main3; null for None and other numbers.
 cp::ClipRef MusicTrack(int type);
-// Starts making every music track in the background.
-void PrefetchMusic();
+// Starts making the music tracks of Music.Type first..last in the background, side by side
+// (each holds a few megabytes once made: prefetch the ones the scene may play).
+void PrefetchMusic(int first = 1, int last = MUSIC_TRACKS);
+// Makes every effect and the button click, one after the other, before returning (call it on a
+// worker thread: a window does once its first frame is shown).
+void MakeEffects();
 
 }  // namespace content::sound

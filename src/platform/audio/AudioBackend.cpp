@@ -122,16 +122,39 @@ int MixerBackend::ChannelOf(VoiceId voice) const {
 
 VoiceId MixerBackend::Play(const ClipRef& clip, float volume, bool loop) {
   if (!clip) return 0;
+  if (!clip->ready()) {
+    clip->Prefetch();
+    waiting_.push_back({++next_, clip, volume, loop});
+    return next_;
+  }
+  const VoiceId id = next_ + 1;
+  if (!Start(id, clip, volume, loop)) return 0;
+  next_ = id;
+  return id;
+}
+
+bool MixerBackend::Start(VoiceId id, const ClipRef& clip, float volume, bool loop) {
   Chunk* c = ChunkFor(clip);
-  if (!c) return 0;
+  if (!c) return false;
   const int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
-  if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return 0;
+  if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return false;
   Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-  channelVoice_[static_cast<std::size_t>(ch)] = ++next_;
-  return next_;
+  channelVoice_[static_cast<std::size_t>(ch)] = id;
+  return true;
+}
+
+void MixerBackend::Advance(double) {
+  if (waiting_.empty()) return;
+  std::vector<Waiting> still;
+  for (Waiting& w : waiting_) {
+    if (w.clip->ready()) Start(w.id, w.clip, w.volume, w.loop);
+    else still.push_back(std::move(w));
+  }
+  waiting_ = std::move(still);
 }
 
 void MixerBackend::Stop(VoiceId voice) {
+  std::erase_if(waiting_, [voice](const Waiting& w) { return w.id == voice; });
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -139,6 +162,8 @@ void MixerBackend::Stop(VoiceId voice) {
 }
 
 void MixerBackend::SetVolume(VoiceId voice, float volume) {
+  for (Waiting& w : waiting_)
+    if (w.id == voice) w.volume = volume;
   const int ch = ChannelOf(voice);
   if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }

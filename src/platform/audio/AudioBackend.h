@@ -38,7 +38,9 @@ class SilentBackend : public AudioBackend {
 };
 
 // The sound device through SDL2_mixer. Open() returns null (with the reason in `error`) when
-// there is no device; the caller then runs silent.
+// there is no device; the caller then runs silent. A clip whose samples are still being made (a
+// music track) is not waited for: it starts at the first frame after they are ready, so a frame
+// never stalls on sound.
 class MixerBackend : public AudioBackend {
  public:
   static std::unique_ptr<MixerBackend> Open(std::string& error);
@@ -46,15 +48,26 @@ class MixerBackend : public AudioBackend {
   VoiceId Play(const ClipRef& clip, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
+  void Advance(double seconds) override;
   const char* name() const override { return "mixer"; }
 
  private:
   MixerBackend() = default;
   struct Chunk;
+  // A voice waiting for its clip's samples.
+  struct Waiting {
+    VoiceId id;
+    ClipRef clip;
+    float volume;
+    bool loop;
+  };
   Chunk* ChunkFor(const ClipRef& clip);
   int ChannelOf(VoiceId voice) const;
+  // Plays a ready clip as voice `id`; false when no channel takes it.
+  bool Start(VoiceId id, const ClipRef& clip, float volume, bool loop);
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<VoiceId> channelVoice_;
+  std::vector<Waiting> waiting_;
   // Its own range of ids: sources may still hold ids of the silent back end it replaced.
   VoiceId next_ = VoiceId{1} << 40;
   int deviceRate_ = 0, deviceChannels_ = 0;

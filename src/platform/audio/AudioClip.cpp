@@ -1,5 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace cp {
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, Samples samples) {
@@ -17,9 +22,22 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, double lengthSe
   return c;
 }
 
+namespace {
+// Sounds are made in the background while frames are drawn: the maker gives way to the frame.
+void YieldToFrames() {
+#ifdef __linux__
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+#endif
+}
+}  // namespace
+
 void AudioClip::Prefetch() const {
   std::lock_guard lock(mutex_);
-  if (!samples_) samples_ = std::async(std::launch::async, make_).share();
+  if (!samples_)
+    samples_ = std::async(std::launch::async, [make = make_] {
+                 YieldToFrames();
+                 return make();
+               }).share();
 }
 
 const AudioClip::Samples& AudioClip::samples() const {

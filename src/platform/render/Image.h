@@ -1,8 +1,11 @@
 #pragma once
 // A picture in memory (RGBA, straight alpha) that renderers upload as a texture, and a sprite: a
 // region of an image with a pivot and a size in world units. Art made at start-up lives in these.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,12 @@ namespace cp {
 class Image {
  public:
   Image(int width, int height, std::string name = {});
+  // A picture whose pixels `fill` writes (width × height, row by row) when they are first read:
+  // art that a run never draws (headless) is never painted. Reading is safe from any thread.
+  using Fill = std::function<void(std::uint32_t* pixels)>;
+  Image(int width, int height, std::string name, Fill fill);
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -21,10 +30,12 @@ class Image {
   std::uint64_t id() const { return id_; }
 
   // Bytes R, G, B, A in memory order (SDL_PIXELFORMAT_RGBA32).
-  std::uint32_t* pixels() { return pixels_.data(); }
-  const std::uint32_t* pixels() const { return pixels_.data(); }
-  std::uint32_t& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  std::uint32_t* pixels() { return Pixels().data(); }
+  const std::uint32_t* pixels() const { return Pixels().data(); }
+  std::uint32_t& at(int x, int y) { return Pixels()[static_cast<std::size_t>(y) * width_ + x]; }
+  std::uint32_t at(int x, int y) const { return Pixels()[static_cast<std::size_t>(y) * width_ + x]; }
+  // False while a deferred picture's pixels are still to be made.
+  bool filled() const { return filled_.load(std::memory_order_acquire); }
 
   // Where a render device keeps what it made of this image, so that it finds it again without a
   // search; a device trusts it only while `epoch` is its own (see RenderDevice).
@@ -50,7 +61,15 @@ class Image {
   int width_, height_;
   std::string name_;
   std::uint64_t id_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t>& Pixels() const {
+    if (!filled()) FillNow();
+    return pixels_;
+  }
+  void FillNow() const;
+  mutable std::vector<std::uint32_t> pixels_;
+  mutable Fill fill_;
+  mutable std::once_flag once_;
+  mutable std::atomic<bool> filled_{true};
   mutable DeviceSlot slot_;
 };
 

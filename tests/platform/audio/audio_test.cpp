@@ -2,9 +2,11 @@
 // (or failing to open) through SDL2_mixer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -122,6 +124,23 @@ TEST(MixerBackend, OpensOnADeviceAndSaysWhyWhenThereIsNone) {
   mixer->SetVolume(v, 0.1f);
   mixer->Stop(v);
   EXPECT_EQ(mixer->Play(nullptr, 1.0f, false), 0u);
+
+  // A clip still being made (a music track) does not hold up the frame that plays it: its voice
+  // is there at once and starts at the first frame after the samples are.
+  std::promise<void> go;
+  std::shared_future<void> gate = go.get_future().share();
+  cp::ClipRef slow = cp::AudioClip::Deferred("slow", 0.2, [gate] {
+    gate.wait_for(std::chrono::seconds(20));
+    return cp::AudioClip::Samples(static_cast<std::size_t>(0.2 * cp::AudioClip::SAMPLE_RATE) * 2, 300);
+  });
+  const cp::VoiceId waiting = mixer->Play(slow, 0.5f, true);
+  EXPECT_NE(waiting, 0u);
+  EXPECT_FALSE(slow->ready());
+  go.set_value();
+  EXPECT_FALSE(slow->samples().empty());
+  mixer->SetVolume(waiting, 0.2f);
+  mixer->Advance(cp::FRAME_SECONDS);
+  mixer->Stop(waiting);
 }
 
 }  // namespace
