@@ -1,19 +1,37 @@
-// The chain's per-frame cost: 300 balls rolling as one section on a path of 400 waypoints.
+// The chain's per-frame cost: one section of 100, 200 or 300 balls rolling on a path of 400
+// waypoints, and 300 balls in four sections with gaps that close (joins) and a roll-back.
 //
-// BM_ChainStep times one frame of the chain alone: the controller's pass over its balls (heads
+// BM_ChainStep/N times one frame of the chain alone: the controller's pass over its N balls (heads
 // move, followers place themselves behind their leaders) and every ball's own step (shadows).
-// BM_LevelFrame times a whole engine frame with the same chain (contacts between the 300 touching
-// balls included). Both count heap allocations made inside the timed loop ("allocsPerFrame").
+// BM_ChainGapped times whole engine frames of the four sections: the rear ones run faster and join
+// the ones ahead by contact, and half-way through the chains roll back for a while.
+// BM_LevelFrame times a whole engine frame with the 300-ball chain (contacts between the touching
+// balls included). All count heap allocations made inside the timed loop ("allocsPerFrame"); where
+// the kernel lets a process count its own instructions, "instrPerBall" is the instructions of the
+// chain step (BM_ChainStep) or of the whole frame (the others) per ball and frame.
 //
 // Instructions per frame (the chain step only):
 //   valgrind --tool=callgrind --toggle-collect='*ChainFrame*'
-//     build/<dir>/bench/chain_bench --benchmark_filter=BM_ChainStep
-// then divide the collected instructions by the ChainFrame calls (9 runs of 3000 frames).
+//     build/<dir>/bench/chain_bench --benchmark_filter=BM_ChainStep/300
+// then divide the collected instructions by the ChainFrame calls (9 runs of 3000 frames) and by
+// the balls for the cost per ball. For the chain step within the gapped run's engine frames:
+//   valgrind --tool=callgrind --toggle-collect='SphereController::Update()'
+//     --toggle-collect='Sphere::Update()' build/<dir>/bench/chain_bench --benchmark_filter=BM_ChainGapped
+// and divide by the SphereController::Update calls.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#if defined(__linux__)
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
@@ -35,13 +53,56 @@ constexpr float WAYPOINT_SPACING = 0.5f;  // as on the shipped levels
 constexpr int FRAMES = 3000;
 constexpr int WARM_UP_FRAMES = 240;
 
-// A level scene holding one chain controller with one section of 300 balls at the level speed,
+// Counts the instructions this process runs in user space, where the kernel allows it.
+class InstructionCounter {
+ public:
+  InstructionCounter() {
+#if defined(__linux__)
+    perf_event_attr attr;
+    std::memset(&attr, 0, sizeof attr);
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+#endif
+  }
+  ~InstructionCounter() {
+#if defined(__linux__)
+    if (fd_ >= 0) close(fd_);
+#endif
+  }
+  InstructionCounter(const InstructionCounter&) = delete;
+  InstructionCounter& operator=(const InstructionCounter&) = delete;
+  bool available() const { return fd_ >= 0; }
+  // Instructions so far (0 without a counter).
+  long long read() const {
+    long long v = 0;
+#if defined(__linux__)
+    if (fd_ >= 0 && ::read(fd_, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) v = 0;
+#endif
+    return v;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Sets "instrPerBall" from the instructions counted over a run of frames, when there is a counter.
+void ReportPerBall(benchmark::State& state, const InstructionCounter& counter, long long instructions, double balls) {
+  if (!counter.available() || balls <= 0.0) return;
+  state.counters["instrPerBall"] =
+      static_cast<double>(instructions) / static_cast<double>(state.iterations()) / balls;
+}
+
+// A level scene holding one chain controller with one section of `balls` balls at the level speed,
 // its head 165 units into the path.
 struct ChainScene {
   cp::Engine engine;
   SphereController* controller = nullptr;
 
-  ChainScene() {
+  explicit ChainScene(int balls = BALLS) {
     cp::Scene& s = engine.scene();
     engine.Step();
     content::RegisterChainTemplates(s);
@@ -51,10 +112,11 @@ struct ChainScene {
     paths.waypoints[0] = bench::Spiral(WAYPOINTS, WAYPOINT_SPACING);  // 400 waypoints, 200 units
     paths.Rebuild();
     SphereController::attacks = Attacks{};
+    GameState::Init();
     controller = &s.CreateObject("SphereControllers").Add<SphereController>();
     engine.Step();  // the controller's start
 
-    for (int i = 0; i < BALLS; ++i) controller->Spawn(i == 0, static_cast<Sphere::Type>(i % 5));
+    for (int i = 0; i < balls; ++i) controller->Spawn(i == 0, static_cast<Sphere::Type>(i % 5));
     controller->Spawn(false, Sphere::Type::Pusher);
     controller->endSlowDownTime = 0.0;  // no entry ease: the section rolls at the level speed
     Sphere* head = controller->spheres.front();
@@ -74,25 +136,87 @@ struct ChainScene {
 }
 
 void BM_ChainStep(benchmark::State& state) {
-  ChainScene scene;
+  const int balls = static_cast<int>(state.range(0));
+  ChainScene scene(balls);
   SphereController& c = *scene.controller;
+  InstructionCounter counter;
   const long long before = bench::AllocationCount();
+  const long long start = counter.read();
   for (auto _ : state) {
     ChainFrame(c);
     benchmark::ClobberMemory();
   }
+  const long long instructions = counter.read() - start;
   const long long allocations = bench::AllocationCount() - before;
   state.counters["balls"] = static_cast<double>(c.spheres.size());
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  ReportPerBall(state, counter, instructions, static_cast<double>(c.spheres.size()));
+  if (c.spheres.size() != static_cast<std::size_t>(balls) + 1) state.SkipWithError("balls fell into the hole during the run");
+}
+BENCHMARK(BM_ChainStep)->Arg(100)->Arg(200)->Arg(BALLS)->Iterations(FRAMES)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The section of BALLS balls cut into four with gaps between them; the rear three run faster and
+// close up on the section ahead (the contacts join them), and for BACK_FRAMES frames half-way
+// through the run the chains roll back.
+constexpr int SECTIONS = 4;
+constexpr int GAP_FRAMES = 120;     // the front sections run ahead this long before the run
+constexpr int BACK_FROM = FRAMES / 2;
+constexpr int BACK_FRAMES = 300;
+
+void OpenGaps(ChainScene& scene) {
+  SphereController& c = *scene.controller;
+  const int per = BALLS / SECTIONS;
+  // Cut behind every section but the last, then let every section but the last run ahead.
+  for (int k = 1; k < SECTIONS; ++k) c.spheres[static_cast<std::size_t>(k * per - 1)]->OnCut();
+  for (int k = 0; k + 1 < SECTIONS; ++k) c.spheres[static_cast<std::size_t>(k * per)]->SetSpeedAtOnce(c.defaultSpeed * 3.0f);
+  for (int i = 0; i < GAP_FRAMES; ++i) scene.engine.Step();
+  // Every section at the level speed but the rear ones, which run faster to catch up.
+  for (int k = 0; k < SECTIONS; ++k) {
+    Sphere* head = c.spheres[static_cast<std::size_t>(k * per)];
+    head->SetSpeedAtOnce(k == 0 ? c.defaultSpeed : c.defaultSpeed + Sphere::PUSH_SPEED * 0.25f);
+  }
+}
+
+[[gnu::noinline]] void GappedFrame(cp::Engine& engine) { engine.Step(); }
+
+void BM_ChainGapped(benchmark::State& state) {
+  ChainScene scene;
+  OpenGaps(scene);
+  SphereController& c = *scene.controller;
+  InstructionCounter counter;
+  const long long before = bench::AllocationCount();
+  const long long start = counter.read();
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame == BACK_FROM) GameState::BeginBackwarding();
+    if (frame == BACK_FROM + BACK_FRAMES) {
+      c.EndBackwarding();
+      GameState::EndBackwarding();
+    }
+    GappedFrame(scene.engine);
+    ++frame;
+  }
+  const long long instructions = counter.read() - start;
+  const long long allocations = bench::AllocationCount() - before;
+  int heads = 0;
+  for (Sphere* b : c.spheres) heads += b->isHeader() ? 1 : 0;
+  state.counters["balls"] = static_cast<double>(c.spheres.size());
+  state.counters["sectionsAtEnd"] = heads;
+  state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  ReportPerBall(state, counter, instructions, static_cast<double>(c.spheres.size()));
   if (c.spheres.size() != BALLS + 1) state.SkipWithError("balls fell into the hole during the run");
 }
-BENCHMARK(BM_ChainStep)->Iterations(FRAMES)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainGapped)->Iterations(FRAMES)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelFrame(benchmark::State& state) {
   ChainScene scene;
+  InstructionCounter counter;
   const long long before = bench::AllocationCount();
+  const long long start = counter.read();
   for (auto _ : state) scene.engine.Step();
+  const long long instructions = counter.read() - start;
   const long long allocations = bench::AllocationCount() - before;
+  ReportPerBall(state, counter, instructions, static_cast<double>(scene.controller->spheres.size()));
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (scene.controller->spheres.size() != BALLS + 1) state.SkipWithError("balls fell into the hole during the run");
 }

@@ -1,7 +1,9 @@
 #include "chain/Sphere.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -600,6 +602,7 @@ void Sphere::SetRollDelta(const cp::Quat& delta) {
 }
 
 void Sphere::RollBy(const cp::Vec3& euler) {
+  rollFrom_ = false;
   // Consecutive frames at one speed on one segment turn by the same amount: keep the rotation.
   if (euler != rollKey_) {
     rollKey_ = euler;
@@ -641,15 +644,25 @@ inline void Sphere::UpdateRollDelta(float s) {
 
 inline void Sphere::RollFlat(const std::vector<cp::Vec3>& w, const PathGeometry& g, int n, float s) {
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
-  const int ahead = pathIndex + direction;
-  if (ahead >= 0 && ahead < n) TakeRollAxis(w, g, ahead);
-  UpdateRollDelta(s);
+  // Same path, segment, direction and speed (bit for bit) as last frame: same axis, same turn.
+  if (!rollFrom_ || rollFromPath_ != &g || rollFromIndex_ != pathIndex || rollFromDirection_ != direction ||
+      std::bit_cast<std::uint32_t>(rollFromSpeed_) != std::bit_cast<std::uint32_t>(s)) {
+    const int ahead = pathIndex + direction;
+    if (ahead >= 0 && ahead < n) TakeRollAxis(w, g, ahead);
+    UpdateRollDelta(s);
+    rollFrom_ = true;
+    rollFromPath_ = &g;
+    rollFromIndex_ = pathIndex;
+    rollFromDirection_ = direction;
+    rollFromSpeed_ = s;
+  }
   cp::Object& o = object();
   o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
 }
 
 void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bool flat, float s) {
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  rollFrom_ = false;
   const int n = w ? static_cast<int>(w->size()) : 0;
   const int ahead = pathIndex + direction;
   if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) TakeRollAxis(*w, *g, ahead);
@@ -661,6 +674,7 @@ void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bo
 
 void Sphere::UpdateRotation(const cp::Vec3& travel, float s) {
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  rollFrom_ = false;
   rotateAxis = SafeNormalize(cp::Vec3(-travel.y, travel.x, 0.0f));
   RollBy(rotateAxis * (-s * scene().deltaTime()));
 }

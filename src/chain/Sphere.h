@@ -220,6 +220,14 @@ class Sphere : public cp::Behaviour {
   // x y z −x, y z x −y, z x y z), kept beside it for the rolling turn.
   float rollLanes_[16] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, -0.0f,
                           0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  // What rotateAxis and rollKey_ were last worked out from on the path: the path, the segment, the direction
+  // and the speed. A ball rolling on along one segment at one speed turns by the same amount, so
+  // the axis and the turn are taken again only when one of them changes (rollFrom_ false: unknown).
+  bool rollFrom_ = false;
+  const PathGeometry* rollFromPath_ = nullptr;
+  int rollFromIndex_ = 0;
+  int rollFromDirection_ = 0;
+  float rollFromSpeed_ = 0.0f;
   void SetRollDelta(const cp::Quat& delta);
   void TakeRollAxis(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int ahead);
   void UpdateRollDelta(float s);
