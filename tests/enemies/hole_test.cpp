@@ -10,6 +10,7 @@
 #include "../level/LevelGame.h"
 #include "enemies/Hole.h"
 #include "platform/debug/DebugHooks.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -99,6 +100,10 @@ TEST(Hole, FillsUpAsTheChainRollsIn) {
   nlohmann::json d = nlohmann::json::object();
   game.scene().debug().WriteDump(d);
   EXPECT_GE(d["hole"]["smokes"].get<int>(), 1);
+  // The smoke is the level's effect, drawn as a rising cloud.
+  auto* smoke = game.scene().Find("SmokeHole");
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_NE(smoke->Get<cp::ParticleBurst>(), nullptr);
 }
 
 }  // namespace

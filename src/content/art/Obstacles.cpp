@@ -37,7 +37,7 @@ const cp::Sprite& Puff() {
 cp::BurstSettings HoleSmoke() {
   cp::BurstSettings s;
   s.sprite = Puff();
-  s.count = 14;
+  s.count = 18;
   s.lifetime = 1.6f;
   s.loop = true;
   s.speedMin = 0.25f;
@@ -47,10 +47,10 @@ cp::BurstSettings HoleSmoke() {
   s.spread = 50.0f;
   s.direction = 90.0f;
   s.startRadius = 0.15f;
-  s.sizeStart = 0.35f;
-  s.sizeEnd = 0.9f;
-  s.colorStart = Color::Hex(0x5A5560C0);
-  s.colorEnd = Color::Hex(0x8C88920A);
+  s.sizeStart = 0.45f;
+  s.sizeEnd = 1.1f;
+  s.colorStart = Color::Hex(0xC8C4D0E6);
+  s.colorEnd = Color::Hex(0xE0DCE81A);
   s.spin = 40.0f;
   s.blend = cp::Blend::Alpha;
   s.seed = 57;
