@@ -167,6 +167,9 @@ void ApplyPicture(cp::Object& target, const std::string& picture) {
   if (picture.rfind("Ice", 0) == 0) {
     const int n = TrailingNumber(picture);
     if (n >= 1) r->sprite = art::IceCover(n);
+  } else if (picture.rfind("BombTimer", 0) == 0) {
+    const int n = TrailingNumber(picture);
+    if (n >= 0) r->sprite = art::BombTimerDigit(n);
   } else if (picture.rfind("Hole", 0) == 0) {
     const int n = TrailingNumber(picture);
     if (n >= 0 && n < art::HOLE_PICTURES) r->sprite = art::HolePicture(n);

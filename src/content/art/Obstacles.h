@@ -5,7 +5,13 @@
 
 namespace content::art {
 
-// The hole's smoke: grey puffs rising for as long as it is shown.
-cp::BurstSettings HoleSmoke();
+// The bomb timer showing digit n (0..9): a black bomb with a lit fuse and a white number.
+const cp::Sprite& BombTimerDigit(int n);
+// A time-bonus ball: a clock face in a green ring.
+const cp::Sprite& TimeBall();
+// The ice bomb: a frosted blue bomb.
+const cp::Sprite& IceBomb();
+// The cold flame under the ice bomb that a fired ball puts out.
+const cp::Sprite& IceFlame();
 
 }  // namespace content::art
