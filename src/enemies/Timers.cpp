@@ -1,5 +1,6 @@
 #include "enemies/Timers.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "shell/Sound.h"
@@ -153,8 +155,12 @@ void TimerNo::Update() {
   if (!ice) return;
   hearth = ice->time;
   maxHearth = ice->timeH;
-  if (timeBar)
-    if (auto* fill = timeBar->Get<cp::ui::Image>()) fill->fillAmount = maxHearth > 0.0f ? hearth / maxHearth : 0.0f;
+  const float fill = maxHearth > 0.0f ? std::clamp(hearth / maxHearth, 0.0f, 1.0f) : 0.0f;
+  if (timeBar) {
+    if (auto* image = timeBar->Get<cp::ui::Image>()) image->fillAmount = fill;
+    // A bar drawn in the world shrinks towards its middle instead.
+    else if (auto* sprite = timeBar->Get<cp::SpriteRenderer>()) sprite->size = cp::Vec2(barWidth * fill, barHeight);
+  }
   spdlog::debug("lifeee {}", hearth);
 }
 

@@ -40,6 +40,8 @@ class TimerNo : public cp::Behaviour {
   static inline cp::Ref<cp::Object> timeBar;
   static inline float hearth = 0.0f;
   float maxHearth = 0.0f;
+  // World size of a bar drawn as a sprite, when full.
+  float barWidth = 1.2f, barHeight = 0.12f;
 
   void Update() override;
 };

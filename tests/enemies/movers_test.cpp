@@ -106,7 +106,7 @@ TEST(MovingEme, ThreePointsMirrorOnlyOnTheWayBack) {
   auto& m = o.Add<MovingEme>();
   m.pos1 = {0, 0, 0};
   m.pos2 = {1, 0, 0};
-  m.pos3 = {2, 0, 0};
+  m.pos3 = {1, 1, 0};  // a triangle: the way back does not cross pos2
   m.startPos = m.pos1;
   m.speed = 6.0f;  // a leg in 1/6 s: 10 frames
   // Out: pos1 -> pos2 -> pos3 unmirrored; back: pos3 -> pos1 mirrored.

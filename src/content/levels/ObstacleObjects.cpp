@@ -13,6 +13,7 @@
 #include "enemies/Timers.h"
 #include "enemies/UltimateIceBoom.h"
 #include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -28,6 +29,18 @@ namespace content {
 using nlohmann::json;
 
 namespace {
+
+// Shows and hides another object together with its own.
+class ShowWith : public cp::Behaviour {
+ public:
+  cp::Ref<cp::Object> other;
+  void OnEnable() override {
+    if (other) other->SetActive(true);
+  }
+  void OnDisable() override {
+    if (other) other->SetActive(false);
+  }
+};
 
 // One entry's settings against the fields its kind knows.
 class Settings {
@@ -201,9 +214,14 @@ LevelObjectKind IceBoom() {
     // The bar above the bomb.
     cp::Object& bar = Picture(root, "IceBar", art::WhiteSprite(), 6);
     bar.SetLocalPosition({0.0f, 0.85f, 0.0f});
-    bar.SetLocalScale({1.0f, 0.12f, 1.0f});
     bar.Get<cp::SpriteRenderer>()->color = cp::Color::Hex(0x7FD8FFFF);
+    bar.Get<cp::SpriteRenderer>()->size = cp::Vec2(0.0f);
+    bar.SetActive(false);
+    boss.SetActive(false);
     root.Add<TimerNo>();
+    TimerNo::timeBar = bar;
+    // The bar shows with the bomb.
+    boss.Add<ShowWith>().other = bar;
   };
   return kind;
 }
