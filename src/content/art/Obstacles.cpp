@@ -46,6 +46,37 @@ void DrawBombBody(Paint& p, Vec2 c, float r, const Color& body, const Color& fus
 
 }  // namespace
 
+const cp::Sprite& StoneBlock() {
+  static const cp::Sprite s = [] {
+    Paint p(112, 80);
+    p.RoundRect(4, 8, 104, 68, 14, Color{0, 0, 0, 0.35f});
+    p.RoundRectGradient(4, 4, 104, 66, 14, Color::Hex(0xA7A39BFF), Color::Hex(0x5E5A55FF));
+    p.Line({20, 26}, {46, 40}, 3.0f, Color::Hex(0x46423EFF));
+    p.Line({46, 40}, {44, 58}, 2.5f, Color::Hex(0x46423EFF));
+    p.Line({70, 18}, {88, 34}, 2.5f, Color::Hex(0x46423EFF));
+    p.RoundRect(12, 10, 60, 8, 4, Color::White().WithAlpha(0.35f));
+    return Make(p, "stone block");
+  }();
+  return s;
+}
+
+const cp::Sprite& SpikedBlock() {
+  static const cp::Sprite s = [] {
+    Paint p(112, 96);
+    const Vec2 c{56, 48};
+    for (int i = 0; i < 8; ++i) {
+      const float a = static_cast<float>(i) * cp::PI / 4.0f;
+      const Vec2 d{std::cos(a), std::sin(a)}, side{-d.y, d.x};
+      p.Polygon({c + d * 26.0f + side * 9.0f, c + d * 46.0f, c + d * 26.0f - side * 9.0f}, Color::Hex(0xC7CCD6FF));
+    }
+    p.Circle(c, 30, Color::Hex(0x7A2E2EFF));
+    p.Circle(c, 22, Color::Hex(0xB8433AFF));
+    p.Circle(c + Vec2(-9, -9), 7, Color::White().WithAlpha(0.4f));
+    return Make(p, "spiked block");
+  }();
+  return s;
+}
+
 const cp::Sprite& BombTimerDigit(int n) {
   static std::array<cp::Sprite, 10> digits;
   n = std::clamp(n, 0, 9);

@@ -5,6 +5,10 @@
 
 namespace content::art {
 
+// A stone block that stops fired balls.
+const cp::Sprite& StoneBlock();
+// A spiked block, the rarer of the two sent sideways.
+const cp::Sprite& SpikedBlock();
 // The bomb timer showing digit n (0..9): a black bomb with a lit fuse and a white number.
 const cp::Sprite& BombTimerDigit(int n);
 // A time-bonus ball: a clock face in a green ring.

@@ -9,6 +9,7 @@
 #include "content/ChainLooks.h"
 #include "content/art/Art.h"
 #include "content/art/Obstacles.h"
+#include "enemies/Obstacles.h"
 #include "enemies/TimerCountdown.h"
 #include "enemies/Timers.h"
 #include "enemies/UltimateIceBoom.h"
@@ -226,9 +227,89 @@ LevelObjectKind IceBoom() {
   return kind;
 }
 
+// The two obstacle templates: a stone block and a spiked one, both stopping fired balls.
+void RegisterBlocks(cp::Scene& scene) {
+  if (scene.HasTemplate("VatChan")) return;
+  scene.RegisterTemplate("VatChan", [](cp::Object& o) {
+    o.SetTag("vatcan");
+    cp::TriggerVolume::AddBox(o, {0.5f, 0.33f, 0.5f});
+    o.Add<cp::SpriteRenderer>(art::StoneBlock()).sortingOrder = 4;
+  });
+  scene.RegisterTemplate("VatChanBoomp", [](cp::Object& o) {
+    o.SetTag("vatcan");
+    cp::TriggerVolume::AddSphere(o, 0.4f);
+    o.Add<cp::SpriteRenderer>(art::SpikedBlock()).sortingOrder = 4;
+  });
+}
+
+void CheckInterval(Settings& f) { f.Number("ThoiGianHien", 0.05, 100000, "seconds above 0"); }
+
+// {"ThoiGianHien": seconds, "vitri": [three or more points]}
+LevelObjectKind Appearing() {
+  LevelObjectKind kind;
+  kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Settings f(s, field, "ConChanHienRa", faults, {"ThoiGianHien", "vitri", "distance"});
+    CheckInterval(f);
+    f.Number("distance", 0, 100000, "seconds, 0 or more");
+    f.Points("vitri", 3);
+  };
+  kind.build = [](cp::Object& root, const json& s) {
+    RegisterBlocks(root.scene());
+    auto& c = root.Add<ConChanHienRa>();
+    c.boss = "VatChan";
+    c.vitri = ReadPoints(s["vitri"]);
+    c.ThoiGianHien = Get(s, "ThoiGianHien", 2.0f);
+    c.distance = Get(s, "distance", 0.0f);
+  };
+  return kind;
+}
+
+// {"ThoiGianHien": seconds, "speed": units per second}; obstacles start at the entry's position.
+template <typename T>
+LevelObjectKind Sideways(const char* name) {
+  LevelObjectKind kind;
+  kind.check = [name](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Settings f(s, field, name, faults, {"ThoiGianHien", "speed"});
+    CheckInterval(f);
+    f.Number("speed", -1000, 1000, "a speed from -1000 to 1000 units per second");
+  };
+  kind.build = [](cp::Object& root, const json& s) {
+    RegisterBlocks(root.scene());
+    auto& c = root.Add<T>();
+    c.VatChan = "VatChan";
+    if constexpr (requires { c.VatChanBoomp; }) c.VatChanBoomp = "VatChanBoomp";
+    c.vitri = root.position();
+    c.ThoiGianHien = Get(s, "ThoiGianHien", 2.0f);
+    c.speed = Get(s, "speed", 1.0f);
+  };
+  return kind;
+}
+
+// {"a": seconds hidden, "b": seconds shown}; the block stands at the entry's position.
+LevelObjectKind Blinking() {
+  LevelObjectKind kind;
+  kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Settings f(s, field, "TatHienVatChan", faults, {"a", "b"});
+    f.Number("a", 0, 100000, "whole seconds, 0 or more", true);
+    f.Number("b", 0, 100000, "whole seconds, 0 or more", true);
+  };
+  kind.build = [](cp::Object& root, const json& s) {
+    RegisterBlocks(root.scene());
+    auto& t = root.Add<TatHienVatChan>();
+    t.a = Get(s, "a", 2);
+    t.b = Get(s, "b", 2);
+    t.VatChan = root.scene().Instantiate("VatChan", &root);
+  };
+  return kind;
+}
+
 }  // namespace
 
 void AddObstacleKinds(std::map<std::string, LevelObjectKind>& kinds) {
+  kinds["ConChanHienRa"] = Appearing();
+  kinds["HienThiConChanKivoDiNgang"] = Sideways<HienThiConChanKivoDiNgang>("HienThiConChanKivoDiNgang");
+  kinds["ConChanBossBan"] = Sideways<ConChanBossBan>("ConChanBossBan");
+  kinds["TatHienVatChan"] = Blinking();
   kinds["TimerCountdown"] = Countdown();
   kinds["BombTime"] = Bomb();
   kinds["HienTimerBall"] = TimeBalls();
