@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "content/art/Art.h"
+#include "content/art/Obstacles.h"
+#include "enemies/Hole.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -20,10 +22,6 @@ namespace {
 constexpr float BACKDROP_DEPTH = 20.0f;
 constexpr float GROOVE_DEPTH = 2.0f;
 constexpr float HOLE_DEPTH = 1.0f;
-// The hole shows alarm from this distance (world units) of the nearest ball onwards.
-constexpr float HOLE_ALARM_DISTANCE = 3.2f;
-
-std::atomic<bool> framesDrawn{true};
 
 const cp::Material& MaterialFor(Sphere::Type type, int colorIndex) {
   const int t = static_cast<int>(type);
@@ -31,32 +29,6 @@ const cp::Material& MaterialFor(Sphere::Type type, int colorIndex) {
   if (type == Sphere::Type::Color) return art::ColorChangerMaterial(colorIndex);
   return art::SpecialBallMaterial(t);
 }
-
-// The hole's picture follows the nearest ball: calm while the chain is far, more alarming as it
-// nears, wide open when a ball is at the rim.
-class HoleLook : public cp::Behaviour {
- public:
-  void LateUpdate() override {
-    auto* r = object().Get<cp::SpriteRenderer>();
-    if (!r) return;
-    const cp::Vec3 at = object().position();
-    float nearest = std::numeric_limits<float>::max();
-    for (const cp::Object* ball : scene().FindAllWithTag("Sphere")) {
-      const cp::Vec3 d = ball->position() - at;
-      nearest = std::min(nearest, std::sqrt(d.x * d.x + d.y * d.y));
-    }
-    const float alarm = std::clamp(1.0f - nearest / HOLE_ALARM_DISTANCE, 0.0f, 1.0f);
-    const int n = std::clamp(static_cast<int>(std::lround(alarm * (art::HOLE_PICTURES - 1))), 0, art::HOLE_PICTURES - 1);
-    if (n != picture_) {
-      picture_ = n;
-      r->sprite = art::HolePicture(n);
-    }
-  }
-  int picture() const { return picture_; }
-
- private:
-  int picture_ = 0;
-};
 
 // An effect made where a ball explodes or changes colour takes that ball's colour.
 class TakeBallColor : public cp::Behaviour {
@@ -137,6 +109,7 @@ void AttachEffectLook(cp::Object& effect, const std::string& name) {
   else if (name == "ColorExplosion") s = art::ColorChange(0);
   else if (name == "GhostExplosion") s = art::Explosion(7);
   else if (name.rfind("BreakIce", 0) == 0) s = art::IceBreak();
+  else if (name == "SmokeHole") s = art::HoleSmoke();
   else s = art::Explosion(0);
   auto& burst = effect.Add<cp::ParticleBurst>(std::move(s));
   burst.sortingOrder = 5;
@@ -155,10 +128,8 @@ void AttachHoleLook(cp::Object& hole, int) {
   cp::Object& look = hole.scene().CreateObject("HoleLook", &hole);
   look.SetLocalPosition({0.0f, 0.0f, HOLE_DEPTH});
   look.Add<cp::SpriteRenderer>(art::HolePicture(0));
-  if (framesDrawn.load()) look.Add<HoleLook>();
+  look.Add<hangKivo>();
 }
-
-void SetFramesDrawn(bool drawn) { framesDrawn.store(drawn); }
 
 void AttachBackdropLook(cp::Object& quad, const std::string& look) {
   if (look.empty()) return;
@@ -196,6 +167,12 @@ void ApplyPicture(cp::Object& target, const std::string& picture) {
   if (picture.rfind("Ice", 0) == 0) {
     const int n = TrailingNumber(picture);
     if (n >= 1) r->sprite = art::IceCover(n);
+  } else if (picture.rfind("BombTimer", 0) == 0) {
+    const int n = TrailingNumber(picture);
+    if (n >= 0) r->sprite = art::BombTimerDigit(n);
+  } else if (picture.rfind("Hole", 0) == 0) {
+    const int n = TrailingNumber(picture);
+    if (n >= 0 && n < art::HOLE_PICTURES) r->sprite = art::HolePicture(n);
   }
 }
 

@@ -26,11 +26,6 @@ void AttachHoleLook(cp::Object& hole, int pathIndex);
 void AttachBackdropLook(cp::Object& quad, const std::string& look);
 void AttachDecorationLook(cp::Object& decoration, const std::string& look);
 
-// Whether the run draws any frame (on by default). A headless run without a screenshot draws none;
-// then the looks that only follow the play (the hole's alarm picture, which looks for the nearest
-// ball every frame) are left out.
-void SetFramesDrawn(bool drawn);
-
 // The hooks the template registry calls to repaint a ball or change a cover's picture.
 void ApplyBallMaterial(cp::Object& ball, const std::string& material);
 void ApplyPicture(cp::Object& target, const std::string& picture);

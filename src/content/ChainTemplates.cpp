@@ -8,6 +8,7 @@
 #include "chain/Trace.h"
 #include "content/ChainLooks.h"
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelMovers.h"
 #include "content/levels/LevelObjects.h"
 #include "level/MonoUtils.h"
 #include "platform/physics/TriggerVolume.h"
@@ -75,6 +76,8 @@ void RegisterChainTemplates(cp::Scene& scene) {
                                     &names.colorExplosion, &names.GhostExplosion, &names.Bomtime})
     RegisterEffect(scene, *effect, 1.0);
   for (const auto& fx : names.breakIceFx) RegisterEffect(scene, fx, 1.0);
+  // The hole's smoke stays until the hole takes it away.
+  scene.RegisterTemplate("SmokeHole", [](cp::Object& root) { AttachEffectLook(root, "SmokeHole"); });
 }
 
 void RegisterLevelTemplates(cp::Scene& scene, LevelFile& level, const std::string& prefix) {
@@ -90,6 +93,7 @@ void RegisterLevelTemplates(cp::Scene& scene, LevelFile& level, const std::strin
       cp::Object& o = root.scene().CreateObject(placed.templateName, &root);
       o.SetLocalPosition(placed.position);
       if (kind->second.build) kind->second.build(o, *placed.settings);
+      if (placed.movers) AttachMovers(o, *placed.movers);
     }
   });
   scene.RegisterTemplate(pathsName, [paths = level.paths](cp::Object& root) {

@@ -137,6 +137,8 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   auto& registry = s.CreateObject("MonoUtils").Add<MonoUtils>();
   registry.applyMaterial = [](cp::Object& target, const std::string& material) { ApplyBallMaterial(target, material); };
   registry.applyPicture = [](cp::Object& target, const std::string& picture) { ApplyPicture(target, picture); };
+  for (int n = 0; n < art::HOLE_PICTURES; ++n) registry.HangKivo.push_back("Hole" + std::to_string(n));
+  registry.smokeHolePrefab = "SmokeHole";
 
   s.Build("GetCanonData", [](cp::Object& o) { o.Add<GetCanonData>().levelCannon = LEVEL_CANNON; });
   cp::Object& background = s.CreateObject("Background");

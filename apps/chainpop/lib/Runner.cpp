@@ -258,7 +258,6 @@ int RunGame(const RunOptions& options) {
   // Headless, pictures are made as the scenes ask for them, and painted only if a screenshot needs
   // them; sounds are never made.
   content::art::SetPaintOnDemand(options.headless);
-  content::SetFramesDrawn(!options.headless || !options.screenshotPath.empty());
   std::future<void> art = options.headless ? std::async(std::launch::deferred, [] {}) : content::PreloadAsync();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain/SphereController.h"
+#include "content/levels/LevelMovers.h"
 #include "content/levels/LevelObjects.h"
 #include "util/JsonInput.h"
 #include "util/TextFile.h"
@@ -189,7 +190,7 @@ void ReadQuad(Checker& c, const json& v, LevelFile& level) {
     const std::string field = "quad.objects[" + std::to_string(i) + "]";
     const json& e = list[i];
     if (!c.IsObject(e, field)) continue;
-    c.Keys(e, field, {"template", "position", "settings"});
+    c.Keys(e, field, {"template", "position", "settings", "movers"});
     PlacedObject placed;
     if (!e.contains("template")) {
       c.Fault(field + ".template", "expected a template name, found nothing");
@@ -216,6 +217,12 @@ void ReadQuad(Checker& c, const json& v, LevelFile& level) {
       for (const std::string& f : faults) c.Fault("", f);
     }
     placed.settings = std::move(settings);
+    if (e.contains("movers")) {
+      std::vector<std::string> faults;
+      CheckMovers(e["movers"], field + ".movers", faults);
+      for (const std::string& f : faults) c.Fault("", f);
+      placed.movers = std::make_shared<json>(e["movers"]);
+    }
     level.objects.push_back(std::move(placed));
   }
 }

@@ -26,6 +26,7 @@ struct PlacedObject {
   std::string templateName;
   cp::Vec3 position{0.0f};
   std::shared_ptr<const nlohmann::json> settings;  // always an object
+  std::shared_ptr<const nlohmann::json> movers;    // a checked list of movers, or null
 };
 
 struct LevelFile {

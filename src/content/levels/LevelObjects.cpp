@@ -1,5 +1,7 @@
 #include "content/levels/LevelObjects.h"
 
+#include "content/levels/ObstacleObjects.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -483,7 +485,8 @@ void RegisterEnemyTemplates(cp::Scene& scene) {
 
 const std::map<std::string, LevelObjectKind>& LevelObjectKinds() {
   using L = art::EnemyLook;
-  static const std::map<std::string, LevelObjectKind> kinds = {
+  static const std::map<std::string, LevelObjectKind> kinds = [] {
+    std::map<std::string, LevelObjectKind> all = {
       {"Decoration", Decoration()},
       {"Ban", OneShotShooter<Ban>("Ban", "Ball", L::Crab)},
       {"Ban1", OneShotShooter<Ban1>("Ban1", "Ball1", L::Crab)},
@@ -501,6 +504,9 @@ const std::map<std::string, LevelObjectKind>& LevelObjectKinds() {
       {"MoveCannonLeft", CannonButtonKind<MoveCannonLeft>("MoveCannonLeft", true)},
       {"MoveCannonRight", CannonButtonKind<MoveCannonRight>("MoveCannonRight", false)},
   };
+    AddObstacleKinds(all);
+    return all;
+  }();
   return kinds;
 }
 
