@@ -1,7 +1,6 @@
 #include "content/ChainLooks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <limits>
