@@ -46,26 +46,6 @@ const Color GOLD = Color::Hex(0xFFD23FFF);
 
 // ------------------------------------------------------------------ animators
 
-std::shared_ptr<const cp::AnimatorController> DialogAnimator() {
-  static std::shared_ptr<const cp::AnimatorController> c = [] {
-    cp::Pose small;
-    small.scale = Vec2(0.7f);
-    small.tint = Color::White().WithAlpha(0.0f);
-    cp::Pose big;
-    big.scale = Vec2(1.06f);
-    cp::Pose rest;
-    auto a = std::make_shared<cp::AnimatorController>();
-    a->name = "dialog";
-    a->defaultState = "Idle";
-    a->states = {{"Idle", 0.0f, false, "", {{0.0f, rest}}},
-                 {"Show", 0.3f, false, "Idle", {{0.0f, small}, {0.7f, big}, {1.0f, rest}}},
-                 {"Hide", 0.25f, false, "Gone", {{0.0f, rest}, {1.0f, small}}},
-                 {"Gone", 0.0f, false, "", {{0.0f, small}}}};
-    a->transitions = {{"Idle", "Show", "show"}, {"Idle", "Hide", "hide"}, {"Show", "Hide", "hide"}};
-    return a;
-  }();
-  return c;
-}
 
 std::shared_ptr<const cp::AnimatorController> ComplimentAnimator() {
   static std::shared_ptr<const cp::AnimatorController> c = [] {
@@ -374,9 +354,32 @@ void BuildVideoBack(cp::Object& root) {
              [&d] { d.DongOver(); });
 }
 
-// ------------------------------------------------------------------ rubies and the shop
-
 }  // namespace
+
+// ------------------------------------------------------------------ shared by every dialog
+
+std::shared_ptr<const cp::AnimatorController> DialogAnimator() {
+  static std::shared_ptr<const cp::AnimatorController> c = [] {
+    cp::Pose small;
+    small.scale = Vec2(0.7f);
+    small.tint = Color::White().WithAlpha(0.0f);
+    cp::Pose big;
+    big.scale = Vec2(1.06f);
+    cp::Pose rest;
+    auto a = std::make_shared<cp::AnimatorController>();
+    a->name = "dialog";
+    a->defaultState = "Idle";
+    a->states = {{"Idle", 0.0f, false, "", {{0.0f, rest}}},
+                 {"Show", 0.3f, false, "Idle", {{0.0f, small}, {0.7f, big}, {1.0f, rest}}},
+                 {"Hide", 0.25f, false, "Gone", {{0.0f, rest}, {1.0f, small}}},
+                 {"Gone", 0.0f, false, "", {{0.0f, small}}}};
+    a->transitions = {{"Idle", "Show", "show"}, {"Idle", "Hide", "hide"}, {"Show", "Hide", "hide"}};
+    return a;
+  }();
+  return c;
+}
+
+// ------------------------------------------------------------------ rubies and the shop
 
 cp::Object& BuildRubyCounter(cp::Object& parent, const std::string& name, cp::Vec2 anchor, cp::Vec2 pos) {
   cp::Object& box = Element(parent, name, anchor, pos, {170.0f, 76.0f});

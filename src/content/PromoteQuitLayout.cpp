@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/LevelInterface.h"
 #include "content/art/Art.h"
 #include "economy/PromoteQuitDialog.h"
 #include "platform/anim/Animator.h"
@@ -22,28 +23,6 @@ using cp::ui::RectTransform;
 namespace ui = cp::ui;
 
 const Color INK = Color::Hex(0xFFF4D6FF);
-
-// Pops in and out like the other dialogs.
-std::shared_ptr<const cp::AnimatorController> PromoteAnimator() {
-  static std::shared_ptr<const cp::AnimatorController> c = [] {
-    cp::Pose small;
-    small.scale = Vec2(0.7f);
-    small.tint = Color::White().WithAlpha(0.0f);
-    cp::Pose big;
-    big.scale = Vec2(1.06f);
-    cp::Pose rest;
-    auto a = std::make_shared<cp::AnimatorController>();
-    a->name = "promoteDialog";
-    a->defaultState = "Idle";
-    a->states = {{"Idle", 0.0f, false, "", {{0.0f, rest}}},
-                 {"Show", 0.3f, false, "Idle", {{0.0f, small}, {0.7f, big}, {1.0f, rest}}},
-                 {"Hide", 0.25f, false, "Gone", {{0.0f, rest}, {1.0f, small}}},
-                 {"Gone", 0.0f, false, "", {{0.0f, small}}}};
-    a->transitions = {{"Idle", "Show", "show"}, {"Idle", "Hide", "hide"}, {"Show", "Hide", "hide"}};
-    return a;
-  }();
-  return c;
-}
 
 cp::Object& Element(cp::Object& parent, const std::string& name, Vec2 pos, Vec2 size) {
   cp::Object& o = parent.scene().CreateObject(name, &parent);
@@ -71,7 +50,7 @@ cp::Object& MakeButton(cp::Object& parent, const std::string& name, const std::s
 void BuildPromoteQuit(cp::Object& root) {
   constexpr float H = 860.0f;
   root.Add<RectTransform>().Stretch();
-  auto& anim = root.Add<cp::Animator>(PromoteAnimator());
+  auto& anim = root.Add<cp::Animator>(DialogAnimator());
   auto& d = root.Add<PromoteQuitDialog>();
   d.anim = &anim;
   d.hidingAnimation = anim.ClipLength("Hide");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/PlainCache.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/net/Http.h"
@@ -19,22 +20,6 @@ GameConfig DefaultConfig() {
       ParseGameConfig(ConnectServer::Settings().defaultConfig, "settings.json: content.defaultConfig", error);
   if (!c) cp::log::Warn("{}; every key reads as 0 or empty", error);
   return c.value_or(GameConfig{});
-}
-
-// The cached text under `key`, read with encryption off (the cache keys are stored plain).
-std::string ReadPlain(const std::string& key) {
-  const bool was = CPlayerPrefs::usingRijndael();
-  CPlayerPrefs::useRijndael(false);
-  std::string text = CPlayerPrefs::GetString(key, "");
-  CPlayerPrefs::useRijndael(was);
-  return text;
-}
-
-void WritePlain(const std::string& key, const std::string& text) {
-  const bool was = CPlayerPrefs::usingRijndael();
-  CPlayerPrefs::useRijndael(false);
-  CPlayerPrefs::SetString(key, text);
-  CPlayerPrefs::useRijndael(was);
 }
 
 }  // namespace
@@ -99,7 +84,7 @@ void ConfigController::OnDestroy() {
 bool ConfigController::GetConfig() {
   const std::string key = KeyPref();
   if (!CPlayerPrefs::HasKey(key)) return false;
-  const std::string text = ReadPlain(key);
+  const std::string text = PlainCache::Read(key);
   std::string error;
   const std::optional<GameConfig> parsed = ParseGameConfig(text, key + " (cached configuration)", error);
   if (!parsed) {
@@ -111,7 +96,7 @@ bool ConfigController::GetConfig() {
 }
 
 void ConfigController::ApplyConfig(const std::string& data) {
-  WritePlain(KeyPref(), data);
+  PlainCache::Write(KeyPref(), data);
   if (GetConfig()) {
     source = Source::Server;
     cp::log::Info("configuration: the server's copy is in use (rewardedVideoPeriod {})", config.rewardedVideoPeriod);

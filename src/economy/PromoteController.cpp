@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/PlainCache.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/net/Http.h"
@@ -17,21 +18,6 @@ PromoteController* PromoteController::instance = nullptr;
 namespace {
 
 using nlohmann::json;
-
-std::string ReadPlain(const std::string& key) {
-  const bool was = CPlayerPrefs::usingRijndael();
-  CPlayerPrefs::useRijndael(false);
-  std::string text = CPlayerPrefs::GetString(key, "");
-  CPlayerPrefs::useRijndael(was);
-  return text;
-}
-
-void WritePlain(const std::string& key, const std::string& text) {
-  const bool was = CPlayerPrefs::usingRijndael();
-  CPlayerPrefs::useRijndael(false);
-  CPlayerPrefs::SetString(key, text);
-  CPlayerPrefs::useRijndael(was);
-}
 
 // One entry; false with `error` naming the field when it is of the wrong form.
 bool ReadPromote(const json& e, Promote& p, const std::string& where, std::string& error) {
@@ -135,7 +121,7 @@ const std::optional<std::vector<Promote>>& PromoteController::GetPromotes() {
   const std::string key = KeyPref();
   if (!CPlayerPrefs::HasKey(key)) return promotes;
   std::string error;
-  promotes = ParsePromotes(ReadPlain(key), key + " (cached promotion list)", error);
+  promotes = ParsePromotes(PlainCache::Read(key), key + " (cached promotion list)", error);
   if (!promotes) cp::log::Warn("{}; no game is promoted until a good list arrives", error);
   return promotes;
 }
@@ -147,7 +133,7 @@ void PromoteController::ApplyPromotion(const std::string& data) {
     cp::log::Warn("{}; the promotion list in use stays", error);
     return;
   }
-  WritePlain(KeyPref(), data);
+  PlainCache::Write(KeyPref(), data);
   promotes = std::move(parsed);
   cp::log::Info("promotion: the server's list is in use ({} games)", promotes->size());
   CacheFeature();
