@@ -14,6 +14,7 @@
 #include "economy/CFirebase.h"
 #include "economy/ConfigController.h"
 #include "economy/PromoteController.h"
+#include "enemies/RubyIncrease.h"
 #include "platform/anim/Animator.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/scene/Object.h"
@@ -91,6 +92,7 @@ class PersistentDumps : public cp::Behaviour {
     hooks.AddDumpSection("economy", [](nlohmann::json& dump) {
       dump["rubies"] = CurrencyController::GetBalance();
       dump["leaderboardScore"] = CUtils::GetLeaderboardScore();
+      dump["rubySwitch"] = RubyIncrease::flag;
       if (const DialogController* dialogs = DialogController::instance)
         for (const Dialog* d : dialogs->dialogs)
           if (const auto* shop = dynamic_cast<const ShopDialog*>(d); shop && !shop->closing())

@@ -19,7 +19,8 @@ class ConChanHienRa : public cp::Behaviour {
   std::vector<cp::Vec3> vitri;  // at least 3
   cp::Ref<cp::Object> hove;
   float ThoiGianHien = 2.0f;
-  float distance = 0.0f;
+  // The pause between two shots of the middle shooters (`BanOGIua`) on the level.
+  float distance = 3.0f;
 
   void Awake() override;
   void Start() override;
@@ -37,7 +38,8 @@ class HienThiConChanKivoDiNgang : public cp::Behaviour {
   cp::Vec3 vitri{0.0f};
   float ThoiGianHien = 2.0f;
   float speed = 1.0f;
-  float distance = 0.0f;
+  // The pause of the middle shooters among the sideways obstacles (`BanOGIua1`).
+  float distance = 3.0f;
 
   void Awake() override;
   void Start() override;

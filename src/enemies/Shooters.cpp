@@ -2,6 +2,7 @@
 
 #include "chain/Sphere.h"
 #include "enemies/MoveLaser.h"
+#include "enemies/Obstacles.h"
 #include "enemies/Projectiles.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/Log.h"
@@ -96,8 +97,8 @@ cp::Routine SpriteBan::Run() {
 // --- middle shooters ---
 
 void BanOGIua::Start() {
-  // The pause is the level's own value for this enemy until the appearing obstacles that share
-  // theirs with it are placed on levels.
+  // Read once: a later change of the obstacles' value does not reach a running shooter.
+  distance = SharedDistance();
   FindBody();
   Play(1, "idle", true);
   vatcan = &object();
@@ -105,6 +106,8 @@ void BanOGIua::Start() {
 }
 
 double BanOGIua::FirstWait() { return distance; }
+
+float BanOGIua::SharedDistance() const { return ConChanHienRa::instance ? ConChanHienRa::instance->distance : distance; }
 
 cp::Routine BanOGIua::Run() {
   for (;;) {
@@ -121,6 +124,10 @@ cp::Routine BanOGIua::Run() {
 BanOGIua1::BanOGIua1() : BanOGIua("BanOGIua1") { offset_ = cp::Vec3(0.0f, 0.0f, 1.5f); }
 
 double BanOGIua1::FirstWait() { return scene().random().Range(0.0f, distance); }
+
+float BanOGIua1::SharedDistance() const {
+  return HienThiConChanKivoDiNgang::instance ? HienThiConChanKivoDiNgang::instance->distance : distance;
+}
 
 ConBossBanOGiua::ConBossBanOGiua() : BanOGIua("ConBossBanOGiua") { offset_ = cp::Vec3(0.0f, 0.5f, -3.0f); }
 

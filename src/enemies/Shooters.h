@@ -60,8 +60,8 @@ class SpriteBan : public Enemy {
   cp::Routine Run();
 };
 
-// Middle shooter: waits, "shoot", fires, waits again. Its pause between shots is the appearing
-// obstacles' pause; until a level has those obstacles it is the enemy's own `distance`.
+// Middle shooter: waits, "shoot", fires, waits again. It takes its pause between shots from the
+// appearing obstacles (`ConChanHienRa`) when it starts.
 class BanOGIua : public Enemy {
  public:
   BanOGIua() : BanOGIua("BanOGIua") {}
@@ -74,26 +74,32 @@ class BanOGIua : public Enemy {
   explicit BanOGIua(const char* kind) : Enemy(kind) {}
   // The wait before each shot.
   virtual double FirstWait();
+  // Where the pause comes from: the obstacles' value, or its own when they are missing.
+  virtual float SharedDistance() const;
   cp::Vec3 offset_{0.0f};
 
  private:
   cp::Routine Run();
 };
 
-// Middle shooter among the sideways obstacles: its wait before a shot is drawn anew each time
-// from [0, `distance`].
+// Middle shooter among the sideways obstacles: its pause is theirs (`HienThiConChanKivoDiNgang`),
+// and its wait before a shot is drawn anew each time from [0, `distance`].
 class BanOGIua1 : public BanOGIua {
  public:
   BanOGIua1();
 
  protected:
   double FirstWait() override;
+  float SharedDistance() const override;
 };
 
 // Middle shooter of a boss, with its own pause.
 class ConBossBanOGiua : public BanOGIua {
  public:
   ConBossBanOGiua();
+
+ protected:
+  float SharedDistance() const override { return distance; }
 };
 
 // Top shooter: pairs of skulls, and after `maxcount` pairs a laser, during whose charge the laser

@@ -91,6 +91,7 @@ void BombTime::Start() {
 cp::Routine BombTime::Count(int a) {
   for (;;) {
     if (a == 0) {
+      if (Sound::instance) Sound::instance->Play(Sound::Others::Explosion, 0.5f);
       if (MainController* main = MainController::instance) main->OnComplete();
       co_return;
     }
@@ -145,6 +146,7 @@ cp::Routine UltimateIceBoom::Countdown() {
   }
   flag = false;
   Show(boss, false);
+  if (Sound::instance) Sound::instance->Play(Sound::Others::Explosion, 0.5f);
   const cp::Vec3 at = boss ? boss->position() : object().position();
   for (const std::string* copy : {&planeCopy, &explosionCopy})
     if (scene().HasTemplate(*copy)) scene().Destroy(scene().Instantiate(*copy, at), 1.0);

@@ -52,29 +52,3 @@ void BonusText::OnUpdate(float value) {
 }
 
 void BonusText::OnAnimationComplete() { scene().Destroy(object()); }
-
-// ------------------------------------------------------------------ marker stream
-
-void ScoreMarkerStream::Spawn() {
-  for (int i = 0; i < numMarkers; ++i) {
-    if (i == 0) {
-      SpawnOne();
-      continue;
-    }
-    Timer::Schedule(*this, interval * i, [this] { SpawnOne(); });
-  }
-}
-
-void ScoreMarkerStream::SpawnOne() {
-  if (waypoints_.size() < 2) return;
-  ++spawned_;
-  if (!scene().HasTemplate(markerTemplate)) return;
-  cp::Object& marker = scene().Instantiate(markerTemplate, waypoints_.front());
-  float length = 0.0f;
-  for (std::size_t i = 1; i < waypoints_.size(); ++i) length += cp::Distance(waypoints_[i], waypoints_[i - 1]);
-  cp::Scene& s = scene();
-  cp::Ref<cp::Object> ref(marker);
-  s.tweens().MovePath(marker, waypoints_, length / speed, cp::PathType::CatmullRom).OnComplete([&s, ref] {
-    if (ref) s.Destroy(*ref);
-  });
-}

@@ -1,6 +1,5 @@
 #pragma once
-// The rewards shown during play: the combo compliment pop-up, the floating "+" bonus text, and
-// the stream of markers that flies a bonus to the score display.
+// The rewards shown during play: the combo compliment pop-up and the floating "+" bonus text.
 #include <string>
 #include <vector>
 
@@ -51,23 +50,4 @@ class BonusText : public cp::Behaviour {
   void Start() override;
   void OnUpdate(float value);
   void OnAnimationComplete();
-};
-
-// Markers that fly one after another along a path (the bonus stream to the score display). A new
-// path replaces the old one, also for markers of an earlier stream still to come.
-class ScoreMarkerStream : public cp::Behaviour {
- public:
-  std::string markerTemplate = "ScoreMarker";
-  int numMarkers = 6;
-  double interval = 0.06;
-  float speed = 7.0f;
-
-  void SetWaypoints(std::vector<cp::Vec3> points) { waypoints_ = std::move(points); }
-  void Spawn();
-  int spawned() const { return spawned_; }
-
- private:
-  void SpawnOne();
-  std::vector<cp::Vec3> waypoints_;
-  int spawned_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "chain/GameState.h"
 #include "chain/SphereController.h"
+#include "enemies/SpawnAndMoveObjects.h"
 #include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "platform/routine/Routine.h"
@@ -14,25 +15,6 @@
 namespace {
 
 BallShooter* Shooter() { return BallShooter::instance; }
-
-// Coins of a stream, one after another.
-constexpr int COIN_COUNT = 6;
-constexpr double COIN_INTERVAL = 0.08;
-constexpr double COIN_FLIGHT = 0.8;
-
-cp::Routine SendCoins(MonoUtils& registry, std::vector<cp::Vec3> path) {
-  for (int i = 0; i < COIN_COUNT; ++i) {
-    if (cp::Object* coin = registry.Create(registry.coin, path.front())) {
-      Coin* marker = coin->Get<Coin>();
-      if (!marker) marker = &coin->Add<Coin>();
-      cp::Ref<Coin> ref(*marker);
-      registry.scene().tweens().MovePath(*coin, path, COIN_FLIGHT, cp::PathType::CatmullRom).OnComplete([ref] {
-        if (Coin* c = ref.get()) c->OnMoveComplete();
-      });
-    }
-    co_await cp::WaitSeconds(COIN_INTERVAL);
-  }
-}
 
 }  // namespace
 
@@ -62,8 +44,13 @@ void ItemCoin::DoTask() {
     const cp::Vec3 b = CUtils::GetMiddlePoint(p, t, -0.5f);
     const cp::Vec3 m = glm::length(a) < glm::length(b) ? a : b;
     const cp::Vec3 lift(0.0f, 0.0f, 1.0f);
-    // The routine runs on the registry: the item itself goes in 0.1 s.
-    registry->StartRoutine(SendCoins(*registry, {p - lift, m - lift, t - lift}));
+    // The stream runs on the level controller: the item itself goes in 0.1 s.
+    if (MainController* main = MainController::instance)
+      if (auto* stream = main->object().Get<SpawnAndMoveObjects>()) {
+        stream->marker = registry->coin;
+        stream->SetWaypoints({p - lift, m - lift, t - lift});
+        stream->Spawn();
+      }
   }
   GameState::EndFlying();
 }

@@ -9,6 +9,7 @@
 #include "chain/GameState.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
+#include "enemies/SpawnAndMoveObjects.h"
 #include "level/CProgress.h"
 #include "level/Compliment.h"
 #include "level/Guide.h"
@@ -57,8 +58,8 @@ void CreateFire(S* shooter) {
 void MainController::Awake() {
   BaseController::Awake();
   instance = this;
-  markers_ = object().Get<ScoreMarkerStream>();
-  if (!markers_) markers_ = &object().Add<ScoreMarkerStream>();
+  markers_ = object().Get<SpawnAndMoveObjects>();
+  if (!markers_) markers_ = &object().Add<SpawnAndMoveObjects>();
 }
 
 void MainController::OnDestroy() {
@@ -188,7 +189,7 @@ void MainController::GiveCompliment(const cp::Vec3& position, int amount) {
   const cp::Vec3 m2 = CUtils::GetMiddlePoint(b, e, -0.5f);
   const cp::Vec3 m = cp::Distance(m1, cp::Vec3(0.0f)) < cp::Distance(m2, cp::Vec3(0.0f)) ? m1 : m2;
   if (markers_) {
-    markers_->speed = BONUS_SPEED;
+    markers_->marker = MonoUtils::instance ? MonoUtils::instance->scoreMarker : markers_->marker;
     markers_->SetWaypoints({b, m - cp::Vec3(0.0f, 0.0f, 1.0f), e - cp::Vec3(0.3f, 0.0f, 0.0f)});
     markers_->Spawn();
   }

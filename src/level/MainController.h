@@ -16,7 +16,7 @@ class Sphere;
 class SphereController;
 class CProgress;
 class Compliment;
-class ScoreMarkerStream;
+class SpawnAndMoveObjects;
 
 class MainController : public BaseController {
  public:
@@ -57,7 +57,7 @@ class MainController : public BaseController {
   static constexpr double SECOND_CHANCE_PERIOD = 2.0;
   static constexpr double MUSIC_DELAY = 1.0;
   static constexpr double ITEM_LIFETIME = 8.0;
-  // Bonus markers travel this many world units per second.
+  // A bonus reaches the score this many world units per second after it was given.
   static constexpr float BONUS_SPEED = 7.0f;
 
   void Awake() override;
@@ -85,7 +85,7 @@ class MainController : public BaseController {
  private:
   void RegisterDumps();
   void DropComplimentItem();
-  ScoreMarkerStream* markers_ = nullptr;
+  SpawnAndMoveObjects* markers_ = nullptr;
   // The outcome decided by the first OnComplete ("won" or "lost"); a path cleared afterwards may
   // still set isWin, but it no longer changes the result.
   const char* result_ = "running";

@@ -76,6 +76,8 @@ class MonoUtils : public cp::Behaviour {
   std::vector<std::string> breakIceFx = {"BreakIce0", "BreakIce1", "BreakIce2", "BreakIce3"};
   cp::Vec3 scoreMoveTarget{0.0f};
   std::string bonusText;
+  // The markers of a bonus stream.
+  std::string scoreMarker = "ScoreMarker";
   // The hammer (a picture that swings down) and its impact (tag "bua").
   std::string hammer = "Hammer";
   std::string cubehammer = "CubeHammer";

@@ -14,9 +14,12 @@ namespace {
 
 nlohmann::json WithObject(const std::string& templateName, const nlohmann::json& settings) {
   nlohmann::json level = enemytest::Fixture("shots");
+  // The obstacles the middle shooters take their pause from come after it.
   level["quad"]["objects"] = nlohmann::json::array(
       {{{"template", "Decoration"}, {"position", {0, 0}}},
-       {{"template", templateName}, {"position", {0, 1}}, {"settings", settings}}});
+       {{"template", templateName}, {"position", {0, 1}}, {"settings", settings}},
+       {{"template", "ConChanHienRa"}, {"settings", {{"vitri", {{-2, 3}, {0, 3}, {2, 3}}}}}},
+       {{"template", "HienThiConChanKivoDiNgang"}, {"position", {-3, -2}}}});
   return level;
 }
 
@@ -50,6 +53,18 @@ TEST(EnemyLevels, FaultySettingsAreRefusedNamingFileObjectAndField) {
     const std::string& fault = load.faults[0];
     EXPECT_EQ(fault.rfind("Level_7.json: quad.objects[1].settings." + std::string(row.field) + ": ", 0), 0u) << fault;
     EXPECT_NE(fault.find(row.templateName), std::string::npos) << fault;
+  }
+}
+
+TEST(EnemyLevels, AMiddleShooterWithoutTheObstaclesItTakesItsPauseFromIsRefused) {
+  for (const auto& [shooter, obstacles] : {std::pair{"BanOGIua", "ConChanHienRa"}, std::pair{"BanOGIua1", "HienThiConChanKivoDiNgang"}}) {
+    SCOPED_TRACE(shooter);
+    nlohmann::json level = enemytest::Fixture(shooter);
+    level["quad"]["objects"].erase(1);
+    const auto load = content::ParseLevel(level.dump(), "Level_10.json");
+    ASSERT_EQ(load.faults.size(), 1u) << load.Message();
+    EXPECT_EQ(load.faults[0].rfind("Level_10.json: quad.objects[0].template: ", 0), 0u) << load.faults[0];
+    EXPECT_NE(load.faults[0].find(obstacles), std::string::npos) << load.faults[0];
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include "EnemyGame.h"
 #include "enemies/Enemy.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 
@@ -62,6 +65,34 @@ TEST(Shooters, FireAtTheirTimes) {
     EXPECT_NEAR(shots[0].time, row.first, 4.0 / 60);
     EXPECT_NEAR(shots[1].time - shots[0].time, row.interval, 1e-6);
     EXPECT_NEAR(shots[2].time - shots[1].time, row.interval, 1e-6);
+  }
+}
+
+TEST(Shooters, MiddleShootersTakeTheirPauseFromTheObstaclesTheyStandAmong) {
+  // Waits between shots: the drawn first wait (BanOGIua1: 0 to d), 0.4 s of "shoot", then d.
+  struct Row {
+    const char* fixture;
+    const char* shot;
+    double d;
+    double least, most;
+  };
+  for (const Row& row : {Row{"BanOGIua", "Ball", 2.5, 5.4, 5.4}, Row{"BanOGIua1", "MoveDown", 0.5, 0.9, 1.4},
+                         Row{"BanOGIua1", "MoveDown", 2.0, 2.4, 4.4}}) {
+    SCOPED_TRACE(std::string(row.fixture) + " " + std::to_string(row.d));
+    nlohmann::json level = Fixture(row.fixture);
+    level["quad"]["objects"][1]["settings"]["distance"] = row.d;  // the obstacles' value
+    EnemyGame game(level);
+    ShotLog log;
+    game.RunUntil([&] {
+      log.Look(game);
+      return log.Of(row.shot).size() >= 4;
+    }, 4 * row.most + 1.0);
+    const auto shots = log.Of(row.shot);
+    ASSERT_EQ(shots.size(), 4u);
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+      EXPECT_GE(shots[i].time - shots[i - 1].time, row.least - 1e-6);
+      EXPECT_LE(shots[i].time - shots[i - 1].time, row.most + 1e-6);
+    }
   }
 }
 
@@ -178,6 +209,50 @@ TEST(CannonMovers, EntranceThenButtonsMoveTheCannon) {
   EXPECT_EQ(game.cannon(), cp::Vec3(-2.2f, -4.6f, 0.0f));
   ASSERT_TRUE(game.Click("MoveCannonRight"));
   EXPECT_EQ(game.cannon(), cp::Vec3(2.2f, -4.6f, 0.0f));
+}
+
+// A finger on the play, as the window's touches reach the game: down at a world point, up later.
+class Finger : public cp::InputSource {
+ public:
+  void Tap(const cp::Vec3& at, int frames) {
+    at_ = at;
+    down_ = frames;
+    pressed_ = false;
+  }
+  void Sample(cp::Input& input, const cp::Scene& scene) override {
+    if (down_ > 0) {
+      const cp::Camera* camera = scene.mainCamera();
+      const cp::Vec2 screen = camera ? camera->WorldToScreen(at_) : cp::Vec2(0.0f);
+      if (!pressed_) input.PointerDown(screen), pressed_ = true;
+      if (--down_ == 0) input.PointerUp();
+    }
+  }
+
+ private:
+  cp::Vec3 at_{0.0f};
+  int down_ = 0;
+  bool pressed_ = false;
+};
+
+TEST(CannonMovers, AFingerOnAButtonMovesTheCannonWithoutFiring) {
+  EnemyGame game("MoveCannon");
+  Finger finger;
+  game.engine.SetInputSource(&finger);
+  game.RunFor(1.5);  // the entrance is over
+  const auto buttonAt = [&](const char* name) { return game.scene().Find(name)->position(); };
+  for (const char* name : {"MoveCannonLeft", "MoveCannonRight"}) {
+    SCOPED_TRACE(name);
+    const cp::Vec3 at = buttonAt(name);
+    finger.Tap(at + cp::Vec3(0.15f, 0.1f, 0.0f), 6);  // a finger is never quite on the middle
+    game.RunFor(0.2);
+    EXPECT_EQ(game.cannon(), at);
+    EXPECT_TRUE(game.Dump()["flying"].empty());
+  }
+  // Elsewhere on the play the same finger fires.
+  ASSERT_TRUE(game.RunUntil([] { return BallShooter::instance->canShoot; }, 5.0));
+  finger.Tap({0.0f, 2.0f, 0.0f}, 6);
+  game.RunFor(0.1);
+  EXPECT_FALSE(game.Dump()["flying"].empty());
 }
 
 }  // namespace

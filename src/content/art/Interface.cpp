@@ -407,18 +407,19 @@ cp::BurstSettings Reveal() {
 cp::BurstSettings HoleSmoke() {
   cp::BurstSettings s;
   s.sprite = Puff();
-  s.count = 10;
+  s.count = 14;
   s.lifetime = 1.6f;
   s.loop = true;
-  s.speedMin = 0.2f;
-  s.speedMax = 0.5f;
+  s.speedMin = 0.25f;
+  s.speedMax = 0.6f;
   s.drag = 0.5f;
-  s.gravity = -0.3f;
+  s.gravity = -0.35f;
   s.spread = 70;
-  s.sizeStart = 0.3f;
-  s.sizeEnd = 0.7f;
-  s.colorStart = Color::Hex(0x70606080);
-  s.colorEnd = Color::Hex(0x30303000);
+  s.sizeStart = 0.35f;
+  s.sizeEnd = 0.9f;
+  // Pale with a warm tinge: light against the dark backdrops, still grey against the light ones.
+  s.colorStart = Color::Hex(0xE6DDD4D8);
+  s.colorEnd = Color::Hex(0x9A908800);
   s.blend = cp::Blend::Alpha;
   s.spin = 40;
   s.seed = 51;

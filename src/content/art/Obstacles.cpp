@@ -60,6 +60,26 @@ const cp::Sprite& StoneBlock() {
   return s;
 }
 
+const cp::Sprite& Balloon() {
+  static const cp::Sprite s = [] {
+    Paint p(96, 128);
+    const Vec2 c{48, 50};
+    p.Line({48, 92}, {42, 108}, 2.0f, Color::Hex(0xE8E2D0FF));
+    p.Line({42, 108}, {50, 124}, 2.0f, Color::Hex(0xE8E2D0FF));
+    p.Circle(c + Vec2(2, 4), 40, Color{0, 0, 0, 0.3f}, 4);
+    p.Circle(c, 40, Color::Hex(0xD9263AFF));
+    p.Circle(c + Vec2(-4, -5), 33, Color::Hex(0xF04A55FF), 6);
+    p.Polygon({{40, 88}, {56, 88}, {52, 96}, {44, 96}}, Color::Hex(0xB81E30FF));
+    p.Circle(c + Vec2(-15, -17), 9, Color::White().WithAlpha(0.7f), 3);
+    p.Circle(c + Vec2(-22, -2), 4, Color::White().WithAlpha(0.45f), 2);
+    // The position is the balloon's middle; the string hangs below it.
+    cp::Sprite sprite = Make(p, "balloon");
+    sprite.pivot = {0.5f, 0.61f};
+    return sprite;
+  }();
+  return s;
+}
+
 const cp::Sprite& SpikedBlock() {
   static const cp::Sprite s = [] {
     Paint p(112, 96);
@@ -137,6 +157,97 @@ const cp::Sprite& IceFlame() {
     p.Polygon({{48, 34}, {66, 88}, {58, 112}, {38, 112}, {30, 88}}, Color::Hex(0xE6FAFFE0), 3.0f);
     return Make(p, "ice flame");
   }();
+  return s;
+}
+
+const cp::Sprite& RubyGem() {
+  static const cp::Sprite s = [] {
+    Paint p(48, 48);
+    const std::vector<Vec2> outline = {{24, 4}, {42, 16}, {36, 40}, {12, 40}, {6, 16}};
+    p.Polygon(outline, Color::Hex(0xC81845FF), 1.5f);
+    p.Polygon({{24, 8}, {36, 17}, {24, 24}, {12, 17}}, Color::Hex(0xFF5C86FF));
+    p.Polygon({{24, 24}, {32, 36}, {16, 36}}, Color::Hex(0x8E0E30FF));
+    p.Circle({18, 14}, 3.5f, Color::White().WithAlpha(0.8f));
+    return Make(p, "ruby gem");
+  }();
+  return s;
+}
+
+namespace {
+
+// The sack, drawn open (its neck gaping and rubies spilling) or tied.
+void DrawBag(Paint& p, bool open) {
+  const Vec2 c{64, 82};
+  p.Circle(c + Vec2(0, 6), 44, Color{0, 0, 0, 0.35f}, 4);
+  p.Circle(c, 42, Color::Hex(0x6A2C91FF));
+  p.Circle(c + Vec2(-4, -4), 36, Color::Hex(0x8B44B8FF), 6);
+  p.Circle(c + Vec2(-16, -14), 10, Color::White().WithAlpha(0.25f));
+  // The neck and its gold cord.
+  if (open) {
+    p.Polygon({{34, 46}, {94, 46}, {104, 28}, {24, 28}}, Color::Hex(0x7A3AA6FF), 2.0f);
+    p.RoundRect(22, 22, 84, 10, 5, Color::Hex(0x4A1D68FF));
+  } else {
+    p.Polygon({{48, 46}, {80, 46}, {90, 22}, {38, 22}}, Color::Hex(0x7A3AA6FF), 2.0f);
+  }
+  p.RoundRect(40, 42, 48, 9, 4, Color::Hex(0xF2C33DFF));
+  p.Circle({70, 47}, 5, Color::Hex(0xFFE27AFF));
+  // A ruby on the front, catching the light.
+  const Vec2 g = c + Vec2(0, 8);
+  p.Polygon({g + Vec2(0, -14), g + Vec2(14, -4), g + Vec2(9, 13), g + Vec2(-9, 13), g + Vec2(-14, -4)}, Color::Hex(0xE0204FFF), 1.5f);
+  p.Polygon({g + Vec2(0, -10), g + Vec2(9, -3), g + Vec2(0, 3), g + Vec2(-9, -3)}, Color::Hex(0xFF7A9CFF));
+  if (open)
+    for (int i = 0; i < 3; ++i) p.Star({44.0f + 20.0f * static_cast<float>(i), 18.0f - 6.0f * static_cast<float>(i % 2)}, 9, 4, 4, 0, Color::Hex(0xFFE9A0FF));
+}
+
+}  // namespace
+
+const cp::Sprite& RubyBag() {
+  static const cp::Sprite s = [] {
+    Paint p(128, 136);
+    DrawBag(p, false);
+    return Make(p, "ruby bag");
+  }();
+  return s;
+}
+
+std::shared_ptr<const cp::SkeletonData> RubyBagSkeleton() {
+  static std::shared_ptr<const cp::SkeletonData> data = [] {
+    auto d = std::make_shared<cp::SkeletonData>();
+    d->name = "ruby bag";
+    static const cp::Sprite open = [] {
+      Paint p(128, 136);
+      DrawBag(p, true);
+      return Make(p, "ruby bag open");
+    }();
+    using E = cp::SkeletonEffect;
+    d->clips.push_back({"idle", 1.6f, E::Breathe, 0.05f, {}, cp::Color::White()});
+    // The bag is gone 0.2 s after it bursts: the burst swells it in that time, more for more rubies.
+    for (int n = 1; n <= 4; ++n)
+      d->clips.push_back({"bomb" + std::to_string(n), 0.2f, E::Pulse, 0.12f + 0.06f * static_cast<float>(n), open,
+                          cp::Color::White()});
+    return d;
+  }();
+  return data;
+}
+
+cp::BurstSettings RubyBurst(int n) {
+  cp::BurstSettings s;
+  s.sprite = RubyGem();
+  s.count = std::clamp(n, 1, 4);
+  s.lifetime = 1.0f;
+  s.speedMin = 2.2f;
+  s.speedMax = 3.2f;
+  s.drag = 1.0f;
+  s.gravity = 5.0f;
+  s.spread = 80.0f;
+  s.direction = 90.0f;
+  s.sizeStart = 0.34f;
+  s.sizeEnd = 0.26f;
+  s.colorStart = Color::White();
+  s.colorEnd = Color::White().WithAlpha(0.0f);
+  s.spin = 180.0f;
+  s.blend = cp::Blend::Alpha;
+  s.seed = 70u + static_cast<std::uint32_t>(n);
   return s;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Pictures and effects of the obstacles and timed hazards, painted in code.
+#include <memory>
+
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Image.h"
 
@@ -7,6 +10,8 @@ namespace content::art {
 
 // A stone block that stops fired balls.
 const cp::Sprite& StoneBlock();
+// A red balloon on a string, the obstacle that pops up for a while.
+const cp::Sprite& Balloon();
 // A spiked block, the rarer of the two sent sideways.
 const cp::Sprite& SpikedBlock();
 // The bomb timer showing digit n (0..9): a black bomb with a lit fuse and a white number.
@@ -17,5 +22,14 @@ const cp::Sprite& TimeBall();
 const cp::Sprite& IceBomb();
 // The cold flame under the ice bomb that a fired ball puts out.
 const cp::Sprite& IceFlame();
+// A ruby bag: a plump purple sack tied with gold, a ruby peeping out of its neck.
+const cp::Sprite& RubyBag();
+// One small ruby, the particle of a bag's burst.
+const cp::Sprite& RubyGem();
+// The bag's animations: "idle" (it sways), "bomb1".."bomb4" (it bursts open, the more rubies the
+// bigger the burst).
+std::shared_ptr<const cp::SkeletonData> RubyBagSkeleton();
+// The rubies flying out of a burst bag: n of them (1..4).
+cp::BurstSettings RubyBurst(int n);
 
 }  // namespace content::art

@@ -1,5 +1,6 @@
 #include "content/levels/LevelFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
@@ -224,6 +225,17 @@ void ReadQuad(Checker& c, const json& v, LevelFile& level) {
       placed.movers = std::make_shared<json>(e["movers"]);
     }
     level.objects.push_back(std::move(placed));
+  }
+  // Kinds that read a value from another placed object need that object on the level.
+  for (std::size_t i = 0; i < level.objects.size(); ++i) {
+    auto kind = kinds.find(level.objects[i].templateName);
+    if (kind == kinds.end() || kind->second.needs.empty()) continue;
+    const std::string& needed = kind->second.needs;
+    const bool placed = std::any_of(level.objects.begin(), level.objects.end(),
+                                    [&](const PlacedObject& o) { return o.templateName == needed; });
+    if (!placed)
+      c.Fault("quad.objects[" + std::to_string(i) + "].template",
+              "a " + kind->first + " takes its pause from a " + needed + " on the same level; expected one, found none");
   }
 }
 

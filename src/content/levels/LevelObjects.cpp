@@ -252,6 +252,23 @@ LevelObjectKind OneShotShooter(const char* name, const char* defaultShot, art::E
   return kind;
 }
 
+// A middle shooter: its pause is that of the obstacles it stands among (`needs`).
+template <typename T>
+LevelObjectKind MiddleShooter(const char* name, const char* defaultShot, const char* needs) {
+  LevelObjectKind kind;
+  kind.check = [name](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Fields f(s, field, name, faults, {"shot"});
+    f.Shot("shot");
+  };
+  kind.build = [defaultShot](cp::Object& root, const json& s) {
+    RegisterEnemyTemplates(root.scene());
+    AttachBody(root, art::EnemyLook::Blob);
+    root.Add<T>().ballBoss = ShotOr(s, "shot", defaultShot);
+  };
+  kind.needs = needs;
+  return kind;
+}
+
 LevelObjectKind SpriteBanKind() {
   LevelObjectKind kind;
   kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
@@ -436,6 +453,8 @@ LevelObjectKind CannonButtonKind(const char* name, bool left) {
     auto& r = root.Add<cp::SpriteRenderer>(art::ItemSprite(art::ItemLook::Arrow));
     r.sortingOrder = 2;
     root.SetLocalAngleZ(left ? 90.0f : -90.0f);
+    // Where a finger presses it: the arrow's round face.
+    cp::TriggerVolume::AddSphere(root, 0.4f);
   };
   return kind;
 }
@@ -492,8 +511,8 @@ const std::map<std::string, LevelObjectKind>& LevelObjectKinds() {
       {"Ban1", OneShotShooter<Ban1>("Ban1", "Ball1", L::Crab)},
       {"BanSkull", BanSkullKind()},
       {"SpriteBan", SpriteBanKind()},
-      {"BanOGIua", OneShotShooter<BanOGIua>("BanOGIua", "Ball", L::Blob)},
-      {"BanOGIua1", OneShotShooter<BanOGIua1>("BanOGIua1", "MoveDown", L::Blob)},
+      {"BanOGIua", MiddleShooter<BanOGIua>("BanOGIua", "Ball", "ConChanHienRa")},
+      {"BanOGIua1", MiddleShooter<BanOGIua1>("BanOGIua1", "MoveDown", "HienThiConChanKivoDiNgang")},
       {"ConBossBanOGiua", OneShotShooter<ConBossBanOGiua>("ConBossBanOGiua", "BallBossKunai", L::Blob)},
       {"BanOTren2", TopShooter<BanOTren2>("BanOTren2")},
       {"BanOTren3", TopShooter<BanOTren3>("BanOTren3")},

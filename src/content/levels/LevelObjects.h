@@ -20,6 +20,8 @@ struct LevelObjectKind {
   std::function<void(const nlohmann::json& settings, const std::string& field, std::vector<std::string>& faults)> check;
   // Builds the placed object into a fresh root that stands at the entry's position.
   std::function<void(cp::Object& root, const nlohmann::json& settings)> build;
+  // Another template the level must place too (the one this kind reads a value from), or empty.
+  std::string needs;
 };
 
 // Every placeable template by name.

@@ -10,10 +10,13 @@
 #include "content/art/Art.h"
 #include "content/art/Obstacles.h"
 #include "enemies/Obstacles.h"
+#include "enemies/RubyIncrease.h"
 #include "enemies/TimerCountdown.h"
 #include "enemies/Timers.h"
 #include "enemies/UltimateIceBoom.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/TriggerVolume.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
@@ -151,6 +154,9 @@ LevelObjectKind Bomb() {
     Settings f(s, field, "BombTime", faults, {});
   };
   kind.build = [](cp::Object& root, const json&) {
+    // A fired ball that meets the bomb pops it like any obstacle, and the count stops with it.
+    root.SetTag("vatcan");
+    cp::TriggerVolume::AddSphere(root, 0.45f);
     auto& bomb = root.Add<BombTime>();
     for (int n = 0; n <= 8; ++n) bomb.so.push_back("BombTimer" + std::to_string(n));
     bomb.timer = Picture(root, "BombTimer", art::BombTimerDigit(8));
@@ -227,9 +233,15 @@ LevelObjectKind IceBoom() {
   return kind;
 }
 
-// The two obstacle templates: a stone block and a spiked one, both stopping fired balls.
+// The obstacle templates: a balloon, a stone block and a spiked one, all stopping fired balls.
 void RegisterBlocks(cp::Scene& scene) {
   if (scene.HasTemplate("VatChan")) return;
+  // The appearing obstacle: a balloon that a fired ball pops.
+  scene.RegisterTemplate("KhiCau", [](cp::Object& o) {
+    o.SetTag("vatcan");
+    cp::TriggerVolume::AddSphere(o, 0.36f);
+    o.Add<cp::SpriteRenderer>(art::Balloon()).sortingOrder = 4;
+  });
   scene.RegisterTemplate("VatChan", [](cp::Object& o) {
     o.SetTag("vatcan");
     cp::TriggerVolume::AddBox(o, {0.5f, 0.33f, 0.5f});
@@ -250,16 +262,16 @@ LevelObjectKind Appearing() {
   kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
     Settings f(s, field, "ConChanHienRa", faults, {"ThoiGianHien", "vitri", "distance"});
     CheckInterval(f);
-    f.Number("distance", 0, 100000, "seconds, 0 or more");
+    f.Number("distance", 0.05, 100000, "seconds above 0");
     f.Points("vitri", 3);
   };
   kind.build = [](cp::Object& root, const json& s) {
     RegisterBlocks(root.scene());
     auto& c = root.Add<ConChanHienRa>();
-    c.boss = "VatChan";
+    c.boss = "KhiCau";
     c.vitri = ReadPoints(s["vitri"]);
     c.ThoiGianHien = Get(s, "ThoiGianHien", 2.0f);
-    c.distance = Get(s, "distance", 0.0f);
+    c.distance = Get(s, "distance", c.distance);
   };
   return kind;
 }
@@ -269,9 +281,13 @@ template <typename T>
 LevelObjectKind Sideways(const char* name) {
   LevelObjectKind kind;
   kind.check = [name](const json& s, const std::string& field, std::vector<std::string>& faults) {
-    Settings f(s, field, name, faults, {"ThoiGianHien", "speed"});
+    // Only the plain sideways obstacles lend their pause to middle shooters.
+    const bool lends = std::string(name) == "HienThiConChanKivoDiNgang";
+    Settings f = lends ? Settings(s, field, name, faults, {"ThoiGianHien", "speed", "distance"})
+                       : Settings(s, field, name, faults, {"ThoiGianHien", "speed"});
     CheckInterval(f);
     f.Number("speed", -1000, 1000, "a speed from -1000 to 1000 units per second");
+    if (lends) f.Number("distance", 0.05, 100000, "seconds above 0");
   };
   kind.build = [](cp::Object& root, const json& s) {
     RegisterBlocks(root.scene());
@@ -281,6 +297,7 @@ LevelObjectKind Sideways(const char* name) {
     c.vitri = root.position();
     c.ThoiGianHien = Get(s, "ThoiGianHien", 2.0f);
     c.speed = Get(s, "speed", 1.0f);
+    if constexpr (requires { c.distance; }) c.distance = Get(s, "distance", c.distance);
   };
   return kind;
 }
@@ -303,6 +320,28 @@ LevelObjectKind Blinking() {
   return kind;
 }
 
+// A ruby bag at the entry's position: no settings.
+LevelObjectKind RubyBagKind() {
+  LevelObjectKind kind;
+  kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Settings f(s, field, "RubyIncrease", faults, {});
+  };
+  kind.build = [](cp::Object& root, const json&) {
+    cp::Scene& scene = root.scene();
+    if (!scene.HasTemplate("RubyBurst1"))
+      for (int n = 1; n <= 4; ++n)
+        scene.RegisterTemplate("RubyBurst" + std::to_string(n), [n](cp::Object& o) {
+          o.Add<cp::ParticleBurst>(art::RubyBurst(n)).sortingOrder = 7;
+        });
+    cp::TriggerVolume::AddSphere(root, 0.42f);
+    root.Add<cp::SpriteRenderer>(art::RubyBag()).sortingOrder = 4;
+    auto& bag = root.Add<RubyIncrease>();
+    bag.skeletoAnimation = root.Add<cp::SkeletonAnimation>(art::RubyBagSkeleton());
+    for (int n = 1; n <= 4; ++n) bag.bursts.push_back("RubyBurst" + std::to_string(n));
+  };
+  return kind;
+}
+
 }  // namespace
 
 void AddObstacleKinds(std::map<std::string, LevelObjectKind>& kinds) {
@@ -314,6 +353,7 @@ void AddObstacleKinds(std::map<std::string, LevelObjectKind>& kinds) {
   kinds["BombTime"] = Bomb();
   kinds["HienTimerBall"] = TimeBalls();
   kinds["UltimateIceBoom"] = IceBoom();
+  kinds["RubyIncrease"] = RubyBagKind();
 }
 
 }  // namespace content

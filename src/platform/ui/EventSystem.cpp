@@ -6,6 +6,8 @@
 
 #include "platform/debug/DebugHooks.h"
 #include "platform/input/Input.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -98,7 +100,55 @@ Graphic* RaycastAt(const Scene& scene, const Vec2& screenPoint) {
   return nullptr;
 }
 
-bool IsPointerOverAny(const Scene& scene) { return RaycastAt(scene, scene.input().pointerPosition()) != nullptr; }
+namespace {
+
+// A screen point on the play plane (z 0), through the main camera or the default view.
+Vec3 ScreenToPlay(const Scene& scene, const Vec2& p) {
+  if (const Camera* camera = scene.mainCamera()) {
+    Vec3 w = camera->ScreenToWorld(p);
+    w.z = 0.0f;
+    return w;
+  }
+  const Input& in = scene.input();
+  const float w = static_cast<float>(std::max(1, in.screenWidth())), h = static_cast<float>(std::max(1, in.screenHeight()));
+  const float hw = Camera::DEFAULT_HALF_WIDTH, hh = hw * h / w;
+  return {(p.x / w * 2.0f - 1.0f) * hw, (1.0f - p.y / h * 2.0f) * hh, 0.0f};
+}
+
+bool UnderCanvas(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p->Get<Canvas>()) return true;
+  return false;
+}
+
+bool VolumeHolds(const TriggerVolume& v, const Vec3& world) {
+  const Vec3 d = world - (v.object().position() + v.center());
+  if (v.shape() == TriggerVolume::Shape::Box) return std::abs(d.x) <= v.halfExtents().x && std::abs(d.y) <= v.halfExtents().y;
+  return d.x * d.x + d.y * d.y <= v.radius() * v.radius();
+}
+
+}  // namespace
+
+Selectable* WorldSelectableAt(const Scene& scene, const Vec2& screenPoint) {
+  bool converted = false;
+  Vec3 world(0.0f);
+  const auto& objects = scene.objects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    const Object& o = **it;
+    if (!Visible(o)) continue;
+    auto* s = o.Get<Selectable>();
+    const auto* v = s ? o.Get<TriggerVolume>() : nullptr;
+    if (!v || !s->interactable || !s->IsActiveAndEnabled() || UnderCanvas(o)) continue;
+    if (!converted) world = ScreenToPlay(scene, screenPoint), converted = true;
+    if (VolumeHolds(*v, world)) return s;
+  }
+  return nullptr;
+}
+
+bool IsPointerOverAny(const Scene& scene) {
+  const Vec2 p = scene.input().pointerPosition();
+  return RaycastAt(scene, p) != nullptr || WorldSelectableAt(scene, p) != nullptr;
+}
 
 bool ClickNamed(Scene& scene, const std::string& name) {
   for (auto& o : scene.objects()) {
@@ -118,7 +168,7 @@ void EventSystem::Update() {
   Vec2 at = pointerAt();
   if (in.pointerPressed()) {
     Graphic* g = RaycastAt(scene(), in.pointerPosition());
-    Selectable* s = g ? InAncestors<Selectable>(&g->object()) : nullptr;
+    Selectable* s = g ? InAncestors<Selectable>(&g->object()) : WorldSelectableAt(scene(), in.pointerPosition());
     if (s && !s->interactable) s = nullptr;
     pressed_ = s;
     if (s) s->SetPressed(true);
@@ -144,7 +194,7 @@ void EventSystem::Update() {
     if (Selectable* s = pressed_.get()) {
       s->SetPressed(false);
       Graphic* g = RaycastAt(scene(), in.pointerPosition());
-      Selectable* over = g ? InAncestors<Selectable>(&g->object()) : nullptr;
+      Selectable* over = g ? InAncestors<Selectable>(&g->object()) : WorldSelectableAt(scene(), in.pointerPosition());
       if (over == s) s->Click();
     }
     if (ScrollRect* sr = scroll_.get(); sr && dragging_) sr->EndDrag();

@@ -1,8 +1,9 @@
 #pragma once
 // Routes the pointer to the interface: a press on a control and a release over the same control
-// clicks it; a drag inside a scroll view scrolls it (and cancels the click). Also answers "is the
-// pointer over any interface element" and presses buttons by name for scripts. A canvas creates
-// one when the scene has none.
+// clicks it; a drag inside a scroll view scrolls it (and cancels the click). Controls also stand in
+// the world: a button or toggle on an object with a trigger volume takes the pointer where the
+// volume is, under every canvas. Also answers "is the pointer over any interface element" and
+// presses buttons by name for scripts. A canvas creates one when the scene has none.
 #include <string>
 
 #include "platform/scene/Behaviour.h"
@@ -32,7 +33,11 @@ class EventSystem : public Behaviour {
 // The topmost raycast target under a screen point (pixels, y down), or null. Canvases with a
 // higher order come first; inside one, later-drawn elements first. Scroll views clip.
 Graphic* RaycastAt(const Scene& scene, const Vec2& screenPoint);
-// Whether the pointer is over any interface element that takes the pointer.
+// The world control under a screen point (pixels, y down): an active, interactable button or toggle
+// whose object's trigger volume holds the point seen through the main camera; the latest made
+// first. Null when there is none.
+Selectable* WorldSelectableAt(const Scene& scene, const Vec2& screenPoint);
+// Whether the pointer is over any interface element or world control that takes the pointer.
 bool IsPointerOverAny(const Scene& scene);
 // Screen pixels (y down) to a canvas's virtual pixels (y up).
 Vec2 ScreenToCanvas(const Scene& scene, const Vec2& screenPoint);
