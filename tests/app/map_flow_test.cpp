@@ -74,4 +74,30 @@ TEST(MapFlow, HomeMapLevelOneWonNextLevelAndBackToTheMap) {
   EXPECT_NEAR(lines[4]["map"]["scrollY"].get<double>(), map["map"]["scrollY"].get<double>() + 300.0, 0.01);
 }
 
+TEST(MapFlow, ALevelWithAFaultyEnemySettingIsRefusedWithAToastAndTheMapComesBack) {
+  const fs::path dir = apptest::TempDir("chainpop-badenemy-");
+  const fs::path levels = dir / "levels", data = dir / "data";
+  fs::remove_all(data);
+  fs::create_directories(levels);
+  nlohmann::json level = nlohmann::json::parse(SHORT_WIN);
+  level["quad"]["objects"] = {{{"template", "Ban1"}, {"position", {0, 2}}, {"settings", {{"distance", -2}}}}};
+  std::ofstream(levels / "Level_1.json") << level.dump();
+  const fs::path script = dir / "flow.json", dump = dir / "flow.jsonl";
+  std::ofstream(script) << R"([{"t": 0.5, "click": "HomePlay"}, {"t": 1.5, "click": "MapLevel1"}])";
+  ASSERT_EQ(apptest::RunMain({"--headless", "--levels-dir", levels.string(), "--data-dir", data.string(), "--script",
+                              script.string(), "--seconds", "8", "--dump", dump.string(), "--dump-at", "3,end"}),
+            0);
+  const auto lines = ReadLines(dump);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["scene"], 2);
+  const std::string error = lines[0]["levelError"].get<std::string>();
+  EXPECT_NE(error.find("Level_1.json: quad.objects[0].settings.distance: "), std::string::npos) << error;
+  ASSERT_EQ(lines[0]["toasts"].size(), 1u);
+  const std::string toast = lines[0]["toasts"][0].dump();
+  EXPECT_NE(toast.find("Level_1.json"), std::string::npos) << toast;
+  EXPECT_NE(toast.find("distance"), std::string::npos) << toast;
+  EXPECT_EQ(lines[1]["scene"], 1);
+  EXPECT_EQ(lines[1]["map"]["unlockLevel"], 1);
+}
+
 }  // namespace

@@ -74,7 +74,7 @@ TEST(LevelFile, EveryFaultNamesTheFileTheFieldAndWhatWasExpected) {
       {Level(R"("shooterType": "Left")"), "shooterType: expected \"Rotate\", \"Up\" or \"Down\", found \"Left\""},
       {Level(R"("cannonPosition": [0])"), "cannonPosition: expected a point [x, y] or [x, y, z], found [0]"},
       {Level(R"("score": 0)"), "score: expected a score above 0, found 0"},
-      {Level(R"("quad": {"objects": [{"template": "Dragon"}]})"), "quad.objects[0].template: expected a known template (Ban, Ban1, BanOGIua, BanOGIua1, BanOTren2, BanOTren3, BanSkull, BombTime, ConBossBanOGiua, ConChanBossBan, ConChanHienRa, Decoration, Fireer, HienThiConChanKivoDiNgang, HienTimerBall, MoveCannon, MoveCannonLeft, MoveCannonRight, PathedProjectileSpawner, QuaySung, SpriteBan, TatHienVatChan, TimerCountdown, UltimateIceBoom), found \"Dragon\""},
+      {Level(R"("quad": {"objects": [{"template": "Dragon"}]})"), "quad.objects[0].template: expected a known template (Ban, Ban1, BanOGIua, BanOGIua1, BanOTren2, BanOTren3, BanSkull, BombTime, ConBossBanOGiua, ConChanBossBan, ConChanHienRa, Decoration, Fireer, HienThiConChanKivoDiNgang, HienTimerBall, MoveCannon, MoveCannonLeft, MoveCannonRight, PathedProjectileSpawner, QuaySung, RubyIncrease, SpriteBan, TatHienVatChan, TimerCountdown, UltimateIceBoom), found \"Dragon\""},
       {Level(R"("quad": {"objects": [{"position": [0, 0]}]})"), "quad.objects[0].template: expected a template name, found nothing"},
       {Level(R"("quad": {"objects": [{"template": "Decoration", "settings": {"scale": -1}}]})"), "quad.objects[0].settings.scale: expected a number above 0"},
       {Level(R"("quad": {"backdrop": 3})"), "quad.backdrop: expected a string, found 3"},
