@@ -241,8 +241,18 @@ cp::BurstSettings RubyBurst(int n) {
   s.gravity = 5.0f;
   s.spread = 80.0f;
   s.direction = 90.0f;
-  s.sizeStart = 0.34f;
-  s.sizeEnd = 0.26f;
+  s.sizeStart = 0.44f;
+  s.sizeEnd = 0.34f;
+  // A gold flash where the bag was.
+  static const cp::Sprite ring = [] {
+    Paint p(96, 96);
+    p.Ring({48, 48}, 40, 6, Color::White(), 3);
+    return Make(p, "ruby burst ring");
+  }();
+  s.ring = ring;
+  s.ringSize = 1.2f;
+  s.ringTime = 0.3f;
+  s.ringColor = Color::Hex(0xFFD65AFF);
   s.colorStart = Color::White();
   s.colorEnd = Color::White().WithAlpha(0.0f);
   s.spin = 180.0f;

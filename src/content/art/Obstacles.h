@@ -29,7 +29,7 @@ const cp::Sprite& RubyGem();
 // The bag's animations: "idle" (it sways), "bomb1".."bomb4" (it bursts open, the more rubies the
 // bigger the burst).
 std::shared_ptr<const cp::SkeletonData> RubyBagSkeleton();
-// The rubies flying out of a burst bag: n of them (1..4).
+// The rubies flying out of a burst bag, n of them (1..4), in a gold flash.
 cp::BurstSettings RubyBurst(int n);
 
 }  // namespace content::art
