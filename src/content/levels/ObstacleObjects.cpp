@@ -141,7 +141,7 @@ LevelObjectKind Countdown() {
     canvas.Add<cp::ui::Canvas>().sortingOrder = 3;
     FitCanvas(canvas);
     timer.timerCountdown = OverlayText(canvas, "TimerText", "Timer:  " + std::to_string(timer.timed), 40, {0.5f, 1.0f},
-                                       {0.0f, -160.0f}, cp::Color::White());
+                                       {0.0f, -255.0f}, cp::Color::White());
     timer.hurryUp = OverlayText(canvas, "HurryUp", "Hurry up!", 64, {0.5f, 0.5f}, {0.0f, 120.0f}, cp::Color::Hex(0xFF5A3CFF));
   };
   return kind;
