@@ -48,9 +48,12 @@ nlohmann::json Level() {
     const std::string kind = kinds[i % 5];
     nlohmann::json o = {{"template", kind}, {"position", {-2.8 + (i % 10) * 0.62, 5.0 - (i / 10) * 1.8}}};
     if (kind == "QuaySung") o["settings"] = {{"touchPoint", {0.0, 0.0}}, {"trigger", {-2.0, 5.4}}, {"speed", 4.0}};
-    else if (kind != "SpriteBan") o["settings"] = {{"distance", 1.0}};
+    else if (kind != "SpriteBan" && kind != "BanOGIua") o["settings"] = {{"distance", 1.0}};
     objects.push_back(o);
   }
+  // The middle shooters' pause comes from the appearing obstacles, kept off the board here.
+  objects.push_back({{"template", "ConChanHienRa"},
+                     {"settings", {{"ThoiGianHien", 1000}, {"distance", 1.0}, {"vitri", {{-3, -6}, {0, -6}, {3, -6}}}}}});
   return {{"speed", 3.0}, {"numPaths", 1}, {"colorball", 4}, {"attacks", {{{"listBalls", balls}}}},
           {"shooterType", "Rotate"}, {"cannonPosition", {0, -4.8, 0}}, {"score", 10000000},
           {"paths", {{{"nodes", nodes}}}}, {"quad", {{"backdrop", "Meadow"}, {"objects", objects}}}};
