@@ -1,5 +1,6 @@
 #include "content/levels/LevelObjects.h"
 
+#include "content/levels/BossObjects.h"
 #include "content/levels/ObstacleObjects.h"
 
 #include <cmath>
@@ -524,6 +525,7 @@ const std::map<std::string, LevelObjectKind>& LevelObjectKinds() {
       {"MoveCannonRight", CannonButtonKind<MoveCannonRight>("MoveCannonRight", false)},
   };
     AddObstacleKinds(all);
+    AddBossKinds(all);
     return all;
   }();
   return kinds;

@@ -1,0 +1,13 @@
+#pragma once
+// The bosses a level may place: one object each, the body with its life controller, its health
+// bar in the "BossCanvas" child, and optionally a delayed appearance and a routine that moves it.
+#include <map>
+#include <string>
+
+#include "content/levels/LevelObjects.h"
+
+namespace content {
+
+void AddBossKinds(std::map<std::string, LevelObjectKind>& kinds);
+
+}  // namespace content
