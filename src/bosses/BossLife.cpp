@@ -40,6 +40,8 @@ void BossLife::DeathStep() {
   if (dead_) return;
   dead_ = true;
   const cp::Vec3 at = object().position();
+  // The body bursts as it goes.
+  Burst(cp::Vec3(0.0f, 0.0f, -1.0f), 3.0);
   // This controller goes with its body: nothing of it runs after this frame.
   scene().Destroy(object());
   MainController* level = MainController::instance;

@@ -35,9 +35,12 @@ class BossBar : public cp::Behaviour {
     Show();
     if constexpr (LOGS) spdlog::debug("lifeee {}", hearth);
   }
+  // Nothing of the bar is left for the next level.
   void OnDestroy() override {
-    if (HealthBar && &HealthBar->object() == &object()) HealthBar = nullptr;
-    if (HealthBar && HealthBar->object().IsDescendantOf(object())) HealthBar = nullptr;
+    if (HealthBar && (&HealthBar->object() == &object() || HealthBar->object().IsDescendantOf(object()))) {
+      HealthBar = nullptr;
+      hearth = 0.0f;
+    }
   }
 
  private:

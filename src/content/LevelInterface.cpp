@@ -506,7 +506,7 @@ const GuideLook GUIDES[] = {
     {Guide::Type::TipSkipBall, "Skip a ball", "No good spot for this colour? Swap it and keep the chain away from the hole.", Icon::Next},
     {Guide::Type::TipSwitchBalls, "Swap colours", "Tap the cannon to swap balls. Plan two shots ahead!", Icon::Replay},
     {Guide::Type::boss, "Boss!", "Hit the boss with matches near it to bring its health down.", Icon::Lock},
-    {Guide::Type::bossxanh, "Green boss", "The green boss fires at your cannon. Clear balls fast to beat it.", Icon::Lock},
+    {Guide::Type::bossxanh, "Giant boss", "Shoot your balls straight at the giant to empty its health bar.", Icon::Lock},
     {Guide::Type::ngaunhien, "Surprise", "Some balls change when they land. Watch closely!", Icon::Settings},
     {Guide::Type::lua, "Fire ball", "Four explosions in a row turn your next ball into fire.", Icon::Play},
     {Guide::Type::khicau, "Balloons", "Shoot the balloons to pop them before they block your shots.", Icon::Play},

@@ -24,15 +24,16 @@ struct Kind {
   std::function<CounterBoss*()> instance;
   std::function<float()> hearth;
   BossController controller;
+  const char* dumped;  // the counter's name in the dump
 };
 
 const Kind KINDS[] = {
     {"BossManager2", &SphereController::a, [] { return BossManager2::instance; }, [] { return HealthBoss2::hearth; },
-     BossController::BossManager2},
+     BossController::BossManager2, "sphereControllerA"},
     {"BossManager3", &Sphere::a, [] { return BossManager3::instance; }, [] { return HearthBoss3::hearth; },
-     BossController::BossManager3},
+     BossController::BossManager3, "sphereA"},
     {"BossManager4", &Sphere::c, [] { return BossManager4::instance; }, [] { return HearthBoss4::hearth; },
-     BossController::BossManager4},
+     BossController::BossManager4, "sphereC"},
 };
 
 int Reactions() { return Sound::instance ? Sound::instance->playCount(Sound::Others::trungbossbienhinh) : 0; }
@@ -49,10 +50,7 @@ TEST(CounterBoss, TakesEveryDropOfAFrameAtOnceAndWinsWhenNothingIsLeft) {
     EXPECT_EQ(*k.counter, 3);
     EXPECT_EQ(boss->maxlife, 3);
     EXPECT_EQ(BossLives(k.controller), 3);
-    EXPECT_EQ(game.Dump()["counters"][k.fixture == std::string("BossManager2") ? "sphereControllerA"
-                                      : k.fixture == std::string("BossManager3") ? "sphereA"
-                                                                                 : "sphereC"],
-              3);
+    EXPECT_EQ(game.Dump()["counters"][k.dumped], 3);
 
     const int reactions = Reactions();
     *k.counter -= 2;
@@ -60,9 +58,15 @@ TEST(CounterBoss, TakesEveryDropOfAFrameAtOnceAndWinsWhenNothingIsLeft) {
     EXPECT_EQ(boss->lives, 1);
     EXPECT_EQ(Reactions() - reactions, 1);
     EXPECT_EQ(boss->skeletonAnimation->GetCurrent(1)->animation, "trungdan");
+    // The hit effect stands for 2 s.
+    EXPECT_NE(game.scene().Find(boss->explosion), nullptr);
     game.engine.Step();
     EXPECT_EQ(k.hearth(), 1.0f);
     EXPECT_EQ(game.Dump()["boss"]["lives"], 1);
+    game.RunFor(2.0);
+    EXPECT_EQ(game.scene().Find(boss->explosion), nullptr);
+    EXPECT_EQ(boss->lives, 1);
+    EXPECT_EQ(Reactions() - reactions, 1);
     EXPECT_EQ(game.main().status, MainController::Status::Playing);
 
     *k.counter -= 1;

@@ -74,7 +74,7 @@ TEST(LevelFile, EveryFaultNamesTheFileTheFieldAndWhatWasExpected) {
       {Level(R"("shooterType": "Left")"), "shooterType: expected \"Rotate\", \"Up\" or \"Down\", found \"Left\""},
       {Level(R"("cannonPosition": [0])"), "cannonPosition: expected a point [x, y] or [x, y, z], found [0]"},
       {Level(R"("score": 0)"), "score: expected a score above 0, found 0"},
-      {Level(R"("quad": {"objects": [{"template": "Dragon"}]})"), "quad.objects[0].template: expected a known template (Ban, Ban1, BanOGIua, BanOGIua1, BanOTren2, BanOTren3, BanSkull, BombTime, ConBossBanOGiua, ConChanBossBan, ConChanHienRa, Decoration, Fireer, HienThiConChanKivoDiNgang, HienTimerBall, MoveCannon, MoveCannonLeft, MoveCannonRight, PathedProjectileSpawner, QuaySung, RubyIncrease, SpriteBan, TatHienVatChan, TimerCountdown, UltimateIceBoom), found \"Dragon\""},
+      {Level(R"("quad": {"objects": [{"template": "Dragon"}]})"), "quad.objects[0].template: expected a known template (Ban, Ban1, BanOGIua, BanOGIua1, BanOTren2, BanOTren3, BanSkull, BombTime, BossManager, BossManager2, BossManager3, BossManager4, BossManagerDacBiet, ConBossBanOGiua, ConChanBossBan, ConChanHienRa, Decoration, Fireer, HienThiConChanKivoDiNgang, HienTimerBall, MoveCannon, MoveCannonLeft, MoveCannonRight, PathedProjectileSpawner, QuaySung, RubyIncrease, SpriteBan, TatHienVatChan, TimerCountdown, UltimateIceBoom), found \"Dragon\""},
       {Level(R"("quad": {"objects": [{"position": [0, 0]}]})"), "quad.objects[0].template: expected a template name, found nothing"},
       {Level(R"("quad": {"objects": [{"template": "Decoration", "settings": {"scale": -1}}]})"), "quad.objects[0].settings.scale: expected a number above 0"},
       {Level(R"("quad": {"backdrop": 3})"), "quad.backdrop: expected a string, found 3"},
@@ -153,16 +153,21 @@ TEST(LevelFile, AMissingOrUnreadableLevelIsNeverPlayed) {
 // half-height 6.4) with waypoints closer than 2 (the end-of-path walk needs that), and together
 // they show a long curve, a spiral, an S, two paths and a listed wave.
 TEST(LevelFile, TheShippedLevelsLoadAndStayOnScreen) {
-  // Every level file shipped, numbered from 1 without a gap.
+  // Every level file shipped, by its number (a later level may be drawn before the ones ahead
+  // of it).
   const std::string dir = CHAINPOP_SOURCE_DIR "/assets/levels";
-  int shipped = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.path().filename().string().rfind("Level_", 0) == 0) ++shipped;
-  ASSERT_GE(shipped, 5);
-  for (int n = 1; n <= shipped; ++n) ASSERT_TRUE(std::filesystem::exists(content::LevelFilePath(dir, n))) << n;
+  std::vector<int> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Level_", 0) == 0) shipped.push_back(std::stoi(name.substr(6)));
+  }
+  std::sort(shipped.begin(), shipped.end());
+  ASSERT_GE(shipped.size(), 5u);
+  for (int n = 1; n <= 5; ++n) ASSERT_TRUE(std::filesystem::exists(content::LevelFilePath(dir, n))) << n;
 
   bool twoPaths = false, listedWave = false;
-  for (int n = 1; n <= shipped; ++n) {
+  for (int n : shipped) {
+    ASSERT_TRUE(std::filesystem::exists(content::LevelFilePath(dir, n))) << n;
     const LevelLoad load = content::LoadLevel(dir, n);
     ASSERT_TRUE(load.ok()) << load.Message();
     const Attacks& a = load.level->attacks;
