@@ -3,8 +3,10 @@
 #include "bosses/HealthBars.h"
 #include "chain/GameState.h"
 #include "chain/Sphere.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TweenManager.h"
 #include "shell/Sound.h"
 #include "util/Timer.h"
 
@@ -13,6 +15,7 @@ namespace {
 using O = Sound::Others;
 
 constexpr double DEATH_DELAY = 2.0;
+constexpr float DYING_ALPHA = 0.35f;
 constexpr double HIT_EFFECT_LIFETIME = 3.0;
 const cp::Vec3 HIT_EFFECT_OFFSET(0.0f, 0.0f, -1.0f);
 
@@ -39,7 +42,12 @@ void DirectHitBoss::OnTriggerEnter(cp::Object& other) {
   Sphere* ball = other.Get<Sphere>();
   // Only balls in flight: a chain rolling under the body does not hurt it.
   if (!ball || ball->status != Sphere::Status::Flying || !Counts(*ball)) return;
-  React();
+  PlaySound(static_cast<int>(O::Trungboss));
+  SetAnimation(1, "trungdan", false);
+  QueueIdle();
+  PlaySound(static_cast<int>(O::trungboss2));
+  Burst(HIT_EFFECT_OFFSET, HIT_EFFECT_LIFETIME);
+  LowerBar();
   --lives;
   BurstOnBody(*ball);
 }
@@ -49,6 +57,13 @@ void DirectHitBoss::Update() {
   // The death animation and sound start once; the body goes 2 s after the lives ran out.
   dying_ = true;
   BeginDying();
+  // The body fades while it dies, whatever its death animation shows.
+  if (auto* picture = object().Get<cp::SpriteRenderer>()) {
+    cp::Ref<cp::SpriteRenderer> ref(picture);
+    scene().tweens().Value(object(), 1.0f, DYING_ALPHA, DEATH_DELAY, [ref](float a) {
+      if (ref) ref->color = ref->color.WithAlpha(a);
+    });
+  }
   Timer::Schedule(*this, DEATH_DELAY, [this] { DeathStep(); });
 }
 
@@ -56,14 +71,7 @@ void DirectHitBoss::Update() {
 
 float BossManager::hearth() const { return HealthBoss::hearth; }
 
-void BossManager::React() {
-  PlaySound(static_cast<int>(O::Trungboss));
-  SetAnimation(1, "trungdan", false);
-  QueueIdle();
-  PlaySound(static_cast<int>(O::trungboss2));
-  Burst(HIT_EFFECT_OFFSET, HIT_EFFECT_LIFETIME);
-  HealthBoss::hearth -= 1.0f;
-}
+void BossManager::LowerBar() { HealthBoss::hearth -= 1.0f; }
 
 void BossManager::BeginDying() {
   SetAnimation(1, "die", true);
@@ -76,13 +84,6 @@ float BossManagerDacBiet::hearth() const { return HearthBossDacBiet::hearth; }
 
 bool BossManagerDacBiet::Counts(const Sphere& ball) const { return ball.type == Sphere::Type::Thunder; }
 
-void BossManagerDacBiet::React() {
-  PlaySound(static_cast<int>(O::Trungboss));
-  SetAnimation(1, "trungdan", false);
-  QueueIdle();
-  PlaySound(static_cast<int>(O::trungboss2));
-  Burst(HIT_EFFECT_OFFSET, HIT_EFFECT_LIFETIME);
-  HearthBossDacBiet::hearth -= 1.0f;
-}
+void BossManagerDacBiet::LowerBar() { HearthBossDacBiet::hearth -= 1.0f; }
 
 void BossManagerDacBiet::BeginDying() { SetAnimation(1, "die", false); }

@@ -18,8 +18,8 @@ class DirectHitBoss : public BossLife {
  protected:
   // Whether the touching ball takes a life.
   virtual bool Counts(const Sphere& ball) const = 0;
-  // The hit reaction beyond the lives: animation, sounds, effect, the bar.
-  virtual void React() = 0;
+  // Takes a life off what its health bar shows.
+  virtual void LowerBar() = 0;
   // The death animation and its sound, once, when the lives run out.
   virtual void BeginDying() = 0;
 
@@ -40,7 +40,7 @@ class BossManager : public DirectHitBoss {
 
  protected:
   bool Counts(const Sphere&) const override { return true; }
-  void React() override;
+  void LowerBar() override;
   void BeginDying() override;
 };
 
@@ -57,6 +57,6 @@ class BossManagerDacBiet : public DirectHitBoss {
 
  protected:
   bool Counts(const Sphere& ball) const override;
-  void React() override;
+  void LowerBar() override;
   void BeginDying() override;
 };
