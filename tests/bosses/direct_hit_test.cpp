@@ -119,6 +119,15 @@ TEST(BossManager, HitsWhileDyingTakeLivesBelowZeroWithoutASecondEnd) {
   EXPECT_EQ(game.Dump()["report"]["result"], "won");
 }
 
+TEST(BossManager, AChainRollingUnderTheBodyDoesNotHurtIt) {
+  nlohmann::json level = bosstest::Fixture("BossManager");
+  level["quad"]["objects"][0]["position"] = {-3.0, 5.0};  // over the path where the chain comes in
+  BossGame game(level);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Dump()["paths"][0]["balls"].size() >= 4; }, 20.0));
+  ASSERT_NE(BossManager::instance, nullptr);
+  EXPECT_EQ(BossManager::instance->lives, 3);
+}
+
 TEST(BossManagerDacBiet, OnlyThunderBallsHurtIt) {
   BossGame game("BossManagerDacBiet");
   game.RunFor(0.1);
