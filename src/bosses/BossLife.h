@@ -13,6 +13,7 @@ class Scene;
 class SkeletonAnimation;
 }  // namespace cp
 
+// The life controller's common part; the dump reads every boss through it.
 class BossLife : public cp::Behaviour {
  public:
   // The score a killed boss is worth; it flies to the score display as a bonus.

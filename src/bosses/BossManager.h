@@ -6,6 +6,7 @@
 
 class Sphere;
 
+// What both direct-hit bosses share: the hit reaction and the death 2 s after the last life.
 class DirectHitBoss : public BossLife {
  public:
   using BossLife::BossLife;
@@ -27,6 +28,7 @@ class DirectHitBoss : public BossLife {
   bool dying_ = false;
 };
 
+// Hurt by every fired ball.
 class BossManager : public DirectHitBoss {
  public:
   static inline BossManager* instance = nullptr;
@@ -44,6 +46,7 @@ class BossManager : public DirectHitBoss {
   void BeginDying() override;
 };
 
+// Hurt by thunder balls only; it dies without a sound.
 class BossManagerDacBiet : public DirectHitBoss {
  public:
   static inline BossManagerDacBiet* instance = nullptr;

@@ -5,6 +5,7 @@
 // every drop at once with one hit reaction, and wins the level the moment nothing is left.
 #include "bosses/BossLife.h"
 
+// What the three counter bosses share; each names its counter.
 class CounterBoss : public BossLife {
  public:
   using BossLife::BossLife;
@@ -20,6 +21,7 @@ class CounterBoss : public BossLife {
   virtual void LogHit() const;
 };
 
+// Follows SphereController::a: matched runs ending in a black ball.
 class BossManager2 : public CounterBoss {
  public:
   static inline BossManager2* instance = nullptr;
@@ -35,6 +37,7 @@ class BossManager2 : public CounterBoss {
   int& counter() const override;
 };
 
+// Follows Sphere::a: balls losing their last ice.
 class BossManager3 : public CounterBoss {
  public:
   static inline BossManager3* instance = nullptr;
@@ -51,6 +54,7 @@ class BossManager3 : public CounterBoss {
   void LogHit() const override;
 };
 
+// Follows Sphere::c: ghost and bomb-timer balls shot down.
 class BossManager4 : public CounterBoss {
  public:
   static inline BossManager4* instance = nullptr;

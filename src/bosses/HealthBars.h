@@ -14,6 +14,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 
+// The bar of the boss `Boss`; LOGS: it writes "lifeee " and its lives to the debug log every frame.
 template <typename Boss, bool LOGS>
 class BossBar : public cp::Behaviour {
  public:
