@@ -65,18 +65,15 @@ int TrailingNumber(const std::string& s) {
 }
 
 int BackdropIndex(const std::string& look) {
-  static const char* const NAMES[] = {"Meadow", "Lagoon", "Dusk", "Desert"};
-  for (int i = 0; i < art::BACKDROPS; ++i)
-    if (look == NAMES[i]) return i;
-  if (look == "Forest") return 1;
-  if (look == "Snow") return 0;
-  if (look == "Night") return 2;
+  const int named = art::FindBackdrop(look);
+  if (named >= 0) return named;
+  const int looks = static_cast<int>(art::BackdropNames().size());
   const int n = TrailingNumber(look);
-  if (n >= 0) return n % art::BACKDROPS;
+  if (n >= 0) return n % looks;
   // Any other name still gets a backdrop, the same one every time.
   unsigned h = 0;
   for (char c : look) h = h * 31u + static_cast<unsigned char>(c);
-  return static_cast<int>(h % art::BACKDROPS);
+  return static_cast<int>(h % static_cast<unsigned>(looks));
 }
 
 }  // namespace
@@ -140,12 +137,17 @@ void AttachBackdropLook(cp::Object& quad, const std::string& look) {
 }
 
 void AttachDecorationLook(cp::Object& decoration, const std::string& look) {
-  // Decorations are small props on the backdrop: a star, a ruby, a stone ball.
+  // Decorations are small props on the backdrop: a cactus, a rock, flowers, a stone ball...
   cp::Object& picture = decoration.scene().CreateObject("Decoration", &decoration);
   picture.SetLocalPosition({0.0f, 0.0f, BACKDROP_DEPTH * 0.5f});
-  if (look == "Ruby") picture.Add<cp::SpriteRenderer>(art::IconSprite(art::Icon::Ruby));
-  else if (look == "Stone") picture.Add<cp::MeshRenderer>(art::SpecialBallMaterial(static_cast<int>(Sphere::Type::Stone)));
-  else picture.Add<cp::SpriteRenderer>(art::StarSprite(true)).color = cp::Color::White().WithAlpha(0.6f);
+  if (look == "Stone") {
+    picture.Add<cp::MeshRenderer>(art::SpecialBallMaterial(static_cast<int>(Sphere::Type::Stone)));
+  } else if (const cp::Sprite* prop = look == "Star" ? nullptr : art::DecorationSprite(look)) {
+    picture.Add<cp::SpriteRenderer>(*prop);
+  } else {
+    // A star, faint, as before for any name the art does not know.
+    picture.Add<cp::SpriteRenderer>(art::StarSprite(true)).color = cp::Color::White().WithAlpha(0.6f);
+  }
 }
 
 void ApplyBallMaterial(cp::Object& ball, const std::string& material) {

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/BossShowcase.h"
 #include "content/HomeScene.h"
 #include "content/LevelScene.h"
 #include "content/MapScene.h"
@@ -24,6 +25,7 @@ std::future<void> PreloadAsync() {
 void RegisterScenes(cp::Scene& scene, const ContentOptions& options) {
   RegisterPersistentTemplate(scene);
   RegisterShowcase(scene, options);
+  RegisterBossShowcase(scene);
   RegisterLevelScene(scene, options);
   RegisterHomeScene(scene, options);
   RegisterMapScene(scene, options);
@@ -34,12 +36,13 @@ int StartScene(const ContentOptions& options) {
   if (options.scene.empty() || options.scene == "home") return HOME_SCENE;
   if (options.scene == "map") return MAP_SCENE;
   if (options.scene == "showcase") return SHOWCASE_SCENE;
+  if (options.scene == "bosses") return BOSS_SHOWCASE_SCENE;
   return -1;
 }
 
 std::optional<std::string> CheckStart(const ContentOptions& options) {
   if (options.level > 0) return CheckLevel(options);
-  if (StartScene(options) < 0) return "--scene: '" + options.scene + "' is not a scene (home, map or showcase)";
+  if (StartScene(options) < 0) return "--scene: '" + options.scene + "' is not a scene (home, map, showcase or bosses)";
   return std::nullopt;
 }
 

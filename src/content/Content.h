@@ -35,7 +35,7 @@ void RegisterScenes(cp::Scene& scene, const ContentOptions& options);
 // The index of the scene the game starts with (-1: the scene named in the options is not there).
 int StartScene(const ContentOptions& options);
 // The scene names --scene takes.
-inline constexpr const char* START_SCENE_NAMES[] = {"home", "map", "showcase"};
+inline constexpr const char* START_SCENE_NAMES[] = {"home", "map", "showcase", "bosses"};
 // A reason the run cannot start (a missing or faulty level), or nothing.
 std::optional<std::string> CheckStart(const ContentOptions& options);
 

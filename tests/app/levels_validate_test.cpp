@@ -53,8 +53,8 @@ TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
       {"a wave longer than the path", Level(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0]]})"), "attacks[0]", "holds"},
       {"an unknown backdrop", Level(GOOD_PATH, R"(, "quad": {"backdrop": "Moon"})"), "quad.backdrop", "Moon"},
       {"an unknown decoration",
-       Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Decoration", "position": [0, 3], "settings": {"look": "Cactus"}}]})"),
-       "quad.objects[0].settings.look", "Cactus"},
+       Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Decoration", "position": [0, 3], "settings": {"look": "Teapot"}}]})"),
+       "quad.objects[0].settings.look", "Teapot"},
       {"a cannon under the footer", Level(GOOD_PATH).replace(Level(GOOD_PATH).find("[0, 0.5]"), 8, "[0, -5.5]"),
        "cannonPosition", "footer"},
   };

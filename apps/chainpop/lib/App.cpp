@@ -154,8 +154,8 @@ int RunApp(int argc, char** argv) {
   app.add_option("--dump", o.dumpPath, "Write state dumps (JSON lines) to this file");
   auto* dumpAtOpt = app.add_option("--dump-at", dumpAt, "Game times of the dumps: T1,T2,... and/or end");
   app.add_option("--level", o.level, "Start the level scene on this level")->check(LevelNumber());
-  app.add_option("--scene", o.scene, "Start on this scene: home (the default), map or showcase")
-      ->check(CLI::IsMember({"home", "map", "showcase"}))
+  app.add_option("--scene", o.scene, "Start on this scene: home (the default), map, showcase or bosses")
+      ->check(CLI::IsMember({"home", "map", "showcase", "bosses"}))
       ->excludes(app.get_option("--level"));
   app.add_option("--levels-dir", o.levelsDir, "Read level files from this folder")->check(CLI::ExistingDirectory);
   app.add_option("--assets-dir", o.assetsDir, "Built-in assets folder")->check(CLI::ExistingDirectory);

@@ -23,7 +23,7 @@ struct RunOptions {
   std::string assetsDir;
   std::string levelsDir;
   int level = 0;
-  std::string scene;  // --scene: home, map or showcase (without --level)
+  std::string scene;  // --scene: home, map, showcase or bosses (without --level)
   std::string scriptPath;
   std::string dumpPath;
   std::vector<double> dumpAt;  // game times, ascending

@@ -20,6 +20,7 @@
 //   fx.Add<cp::ParticleBurst>(content::art::Explosion(colorIndex));
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -35,7 +36,7 @@ inline constexpr float PIXELS_PER_UNIT = 128.0f;
 inline constexpr int BALL_MATERIALS = 8;   // 0-5 colours, 6 black, 7 hidden
 inline constexpr int HOLE_PICTURES = 21;
 inline constexpr int CANNON_LOOKS = 6;     // look numbers 1..6
-inline constexpr int BACKDROPS = 4;
+inline constexpr int BACKDROPS = 4;     // the level ranges' backdrops: looks 0..3
 
 // --- balls ---
 // The colour of a normal ball (index 0-5), the black (6) and hidden (7) looks.
@@ -57,8 +58,18 @@ const cp::Sprite& HolePicture(int n);
 // The groove a chain rolls in, drawn along waypoints (world units). The sprite's pivot is the
 // world origin: put it on an object at (0, 0, z) behind the balls.
 cp::Sprite PathGroove(const std::vector<cp::Vec3>& waypoints, float width = 0.66f);
-// Backdrop n (0..3), the size of a 9:16 screen (7.2 × 12.8 world units).
+// The backdrop looks a level names in its quad ("Meadow", "Snow", ...), by look number.
+const std::vector<std::string>& BackdropNames();
+// The number of the look named `name`, or -1.
+int FindBackdrop(const std::string& name);
+// Backdrop look n (clamped to the looks there are), drawn for 9 × 16 world units: a 9:16 screen
+// (7.2 × 12.8) shows its middle. Scenery stays at the edges; where the paths run it is calm.
 const cp::Sprite& Backdrop(int n);
+// The props a level may place on its backdrop (Decoration's "look"): "Cactus", "Rock", ...
+const std::vector<std::string>& DecorationNames();
+// The picture of decoration `name`, about one world unit tall, its pivot at the foot; null for
+// "Stone" (a stone ball's material shows it) and for names that are not decorations.
+const cp::Sprite* DecorationSprite(const std::string& name);
 
 // --- the cannon ---
 // The cannon of look number 1..6 (its barrel points up, the pivot is the turret's centre), at rest

@@ -4,6 +4,7 @@
 // "caution", "bienmat", "hienra"), the health bar over a boss and the burst of a hit.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/render/ParticleBurst.h"
@@ -24,13 +25,22 @@ enum class BossLook {
 const BossLook* FindBossLook(const std::string& name);
 // The names above, comma-separated, for error messages.
 std::string BossLookNames();
+// Every look, in the order of the names.
+std::vector<BossLook> BossLooks();
 
+// The body at rest, 2.4 world units square, pivot at its centre. The animations show the same
+// body in other stances (greeting, hurt, dead, shooting, charging, swirling away) at the same size.
 const cp::Sprite& BossSprite(BossLook look);
+// Every animation a boss routine sets; "bienmat" leaves the body invisible until the next one.
 std::shared_ptr<const cp::SkeletonData> BossSkeleton(BossLook look);
 // The burst a hit leaves on the body.
 cp::BurstSettings BossHit(BossLook look);
-// The health bar: a frame and the fill drawn inside it (the fill is cut from the right).
+// The big explosion of a boss's death, in the boss's colours.
+cp::BurstSettings BossDeath(BossLook look);
+// The health bar: a sliced frame (dark inside a golden rim) and the bright fill drawn inside its
+// rim (the fill is cut from the right), and a skull to sit on the bar's left end.
 const cp::Sprite& BossBarFrame();
 const cp::Sprite& BossBarFill();
+const cp::Sprite& BossBarCap();
 
 }  // namespace content::art

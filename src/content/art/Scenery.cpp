@@ -1,4 +1,5 @@
-// The board: hole pictures, path grooves, backdrops, the cannon and the animation tables.
+// The board: hole pictures, path grooves, the cannon and the animation tables (the backdrops are
+// in Backdrops.cpp).
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -69,37 +70,6 @@ cp::Sprite Hole(int n) {
     p.Circle(c + Vec2(10, -3), 4.0f + 2 * k, Color::Hex(0xFF3A1AFF).WithAlpha(0.5f + 0.5f * k), 2.0f);
   }
   }));
-}
-
-cp::Sprite MakeBackdrop(int n) {
-  // Drawn at half resolution; the renderer smooths it up.
-  const int w = 360, h = 640;
-  static const Color TOPS[4] = {Color::Hex(0x1D2B64FF), Color::Hex(0x0F3B3AFF), Color::Hex(0x3B1E54FF), Color::Hex(0x3A2A16FF)};
-  static const Color BOTTOMS[4] = {Color::Hex(0x0A1028FF), Color::Hex(0x06191BFF), Color::Hex(0x140A24FF), Color::Hex(0x140E08FF)};
-  static const Color ACCENTS[4] = {Color::Hex(0x4E7BFFFF), Color::Hex(0x3DE0B0FF), Color::Hex(0xD062FFFF), Color::Hex(0xFFB54AFF)};
-  const int k = std::clamp(n, 0, 3);
-  return Make(Painted(w, h, "backdrop " + std::to_string(k), [=](Paint& p) {
-  p.Each([&](int x, int y) {
-    const float fy = static_cast<float>(y) / h, fx = static_cast<float>(x) / w;
-    Color c = Mix(TOPS[k], BOTTOMS[k], fy);
-    // Soft tiles like a worn stone floor.
-    const float tile = 36.0f;
-    const float tx = std::fmod(static_cast<float>(x) + (static_cast<int>(y / tile) % 2) * tile * 0.5f, tile) / tile;
-    const float ty = std::fmod(static_cast<float>(y), tile) / tile;
-    const float edge = std::min(std::min(tx, 1 - tx), std::min(ty, 1 - ty));
-    const float groove = std::clamp(edge * 14.0f, 0.0f, 1.0f);
-    const float nz = Noise(fx * 24, fy * 42, 31u + static_cast<unsigned>(k)) * 0.5f + Noise(fx * 90, fy * 160, 37) * 0.5f;
-    c = Shade(c, 0.8f + 0.25f * groove + 0.18f * nz);
-    // A light from above.
-    const float glow = std::exp(-std::pow((fx - 0.5f) / 0.55f, 2.0f) - std::pow((fy - 0.25f) / 0.45f, 2.0f));
-    c = Mix(c, ACCENTS[k], 0.18f * glow);
-    // Vignette.
-    const float v = std::pow(std::fabs(fx - 0.5f) * 2, 3.0f) * 0.35f + std::pow(std::fabs(fy - 0.5f) * 2, 4.0f) * 0.3f;
-    c = Shade(c, 1.0f - v);
-    c.a = 1.0f;
-    return c;
-  });
-  }), {0.5f, 0.5f}, 50.0f);
 }
 
 const Color CANNON_TRIM[6] = {Color::Hex(0x3D8BFFFF), Color::Hex(0xFF4D4DFF), Color::Hex(0x3DDC6BFF),
@@ -280,14 +250,6 @@ cp::Sprite PathGroove(const std::vector<cp::Vec3>& waypoints, float width) {
   }), ppu);
   // Pivot at the world origin, so the sprite sits right on an object at (0, 0).
   s.pivot = {(0.0f - ox) * ppu / static_cast<float>(W), (0.0f - (oyTop - static_cast<float>(H) / ppu)) * ppu / static_cast<float>(H)};
-  return s;
-}
-
-const cp::Sprite& Backdrop(int n) {
-  static std::array<cp::Sprite, BACKDROPS> cache;
-  n = std::clamp(n, 0, BACKDROPS - 1);
-  auto& s = cache[static_cast<std::size_t>(n)];
-  if (!s) s = MakeBackdrop(n);
   return s;
 }
 

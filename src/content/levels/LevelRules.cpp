@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain/Sphere.h"
+#include "content/art/Art.h"
 #include "platform/tween/CatmullRom.h"
 
 namespace content {
@@ -21,10 +22,6 @@ constexpr float BALL = 2.0f * R;
 // as tight as two balls side by side is about this long.
 constexpr float NEIGHBOUR_ARC = 4.0f * R;
 
-// The backdrop and decoration looks the art draws (ChainLooks). A backdrop name ending in a
-// number picks a backdrop by that number.
-const char* const BACKDROP_LOOKS[] = {"Meadow", "Lagoon", "Dusk", "Desert", "Forest", "Snow", "Night"};
-const char* const DECORATION_LOOKS[] = {"Star", "Ruby", "Stone"};
 
 std::string Num(float v) {
   char buffer[32];
@@ -204,17 +201,19 @@ class Rules {
   void CheckLooks() {
     if (!level_.backdrop.empty()) {
       const std::string& look = level_.backdrop;
-      const bool named = std::find(std::begin(BACKDROP_LOOKS), std::end(BACKDROP_LOOKS), look) != std::end(BACKDROP_LOOKS);
+      // The looks the art draws; a name ending in a number picks a backdrop by that number.
+      const bool named = art::FindBackdrop(look) >= 0;
       const bool numbered = !look.empty() && std::isdigit(static_cast<unsigned char>(look.back()));
-      if (!named && !numbered) Fault("quad.backdrop", "expected a backdrop look (" + List(BACKDROP_LOOKS) + ", or a name ending in a number), found \"" + look + "\"");
+      if (!named && !numbered) Fault("quad.backdrop", "expected a backdrop look (" + List(art::BackdropNames()) + ", or a name ending in a number), found \"" + look + "\"");
     }
     for (std::size_t i = 0; i < level_.objects.size(); ++i) {
       const PlacedObject& o = level_.objects[i];
       const std::string field = "quad.objects[" + std::to_string(i) + "]";
       if (o.templateName == "Decoration" && o.settings->contains("look")) {
         const std::string look = (*o.settings)["look"].get<std::string>();
-        if (std::find(std::begin(DECORATION_LOOKS), std::end(DECORATION_LOOKS), look) == std::end(DECORATION_LOOKS))
-          Fault(field + ".settings.look", "expected a decoration look (" + List(DECORATION_LOOKS) + "), found \"" + look + "\"");
+        const auto& looks = art::DecorationNames();
+        if (std::find(looks.begin(), looks.end(), look) == looks.end())
+          Fault(field + ".settings.look", "expected a decoration look (" + List(looks) + "), found \"" + look + "\"");
       }
       const cp::Vec3& p = o.position;
       if (std::fabs(p.x) > SCREEN_HALF_WIDTH || std::fabs(p.y) > SCREEN_HALF_HEIGHT)
@@ -223,10 +222,9 @@ class Rules {
     }
   }
 
-  template <std::size_t N>
-  static std::string List(const char* const (&names)[N]) {
+  static std::string List(const std::vector<std::string>& names) {
     std::string s;
-    for (const char* n : names) s += (s.empty() ? "" : ", ") + std::string(n);
+    for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
     return s;
   }
 
