@@ -19,7 +19,7 @@ namespace {
 constexpr int W = 360, H = 640;
 const Color INK = Color::Hex(0x1B1F33FF);
 
-float Fbm(float x, float y, unsigned seed, int octaves = 4) {
+float Fbm(float x, float y, unsigned seed, int octaves = 3) {
   float sum = 0.0f, amp = 0.5f;
   for (int i = 0; i < octaves; ++i) {
     sum += amp * Noise(x, y, seed + static_cast<unsigned>(i) * 17u);
@@ -70,7 +70,8 @@ void Fill(Paint& p, const PixelFn& fn) {
 
 // A soft ridge line across the picture at height `v0` (fractions), wavy by `amp`.
 float Ridge(float u, float v0, float amp, unsigned seed, float freq = 6.0f) {
-  return v0 + amp * (Fbm(u * freq, 0.5f, seed, 3) - 0.5f) * 2.0f;
+  const float phase = static_cast<float>(seed) * 1.7f;
+  return v0 + amp * (0.6f * std::sin(u * freq * 2.1f + phase) + 0.4f * std::sin(u * freq * 4.7f + phase * 2.3f));
 }
 
 // --- the props, shared by backdrops and decorations (pixels, y down) ---
@@ -148,7 +149,7 @@ void Meadow(Paint& p) {
     const float depth = Smooth(hill, 0.95f, v);
     Color grass = Mix(Color::Hex(0x5BA844FF), Color::Hex(0x3C7F31FF), depth);
     const float stripe = std::sin((x * 0.6f + y) * 0.045f) > 0 ? 1.03f : 0.97f;
-    grass = Shade(grass, stripe * (0.94f + 0.1f * Fbm(x * 0.05f, y * 0.05f, 5)));
+    grass = Shade(grass, stripe * (0.94f + 0.1f * Fbm(x * 0.05f, y * 0.05f, 5, 2)));
     float pick = 0;
     const float f = Dots(x, y, 22, 2.6f, 0.18f, 21, &pick);
     if (f > 0) {
@@ -168,7 +169,7 @@ void Meadow(Paint& p) {
 
 void Snow(Paint& p) {
   Fill(p, [](float x, float y, float u, float v) {
-    const float peaks = 0.24f - 0.09f * std::fabs(std::fmod(u * 3.2f + 0.3f, 1.0f) - 0.5f) * 2.0f + 0.012f * (Fbm(u * 12, 1, 4, 3) - 0.5f);
+    const float peaks = 0.24f - 0.09f * std::fabs(std::fmod(u * 3.2f + 0.3f, 1.0f) - 0.5f) * 2.0f + 0.006f * std::sin(u * 70.0f) + 0.004f * std::sin(u * 151.0f);
     const float snowline = peaks + 0.03f;
     const float ground = Ridge(u, 0.27f, 0.01f, 7);
     if (v < peaks) {
@@ -177,13 +178,13 @@ void Snow(Paint& p) {
     }
     if (v < ground) {
       // Mountains: snow caps over blue-grey rock.
-      const float rock = Smooth(snowline - 0.01f, snowline + 0.01f, v) * (0.5f + 0.5f * Fbm(x * 0.05f, y * 0.05f, 8));
+      const float rock = Smooth(snowline - 0.01f, snowline + 0.01f, v) * (0.5f + 0.5f * Fbm(x * 0.05f, y * 0.05f, 8, 2));
       return Mix(Color::Hex(0xF4F8FFFF), Color::Hex(0x7C8FAAFF), rock * 0.8f);
     }
     // The snowfield: soft drifts with blue shadows, a little sparkle.
     const float drift = Fbm(x * 0.008f, y * 0.02f, 13);
     Color snow = Mix(Color::Hex(0xD9E4EFFF), Color::Hex(0xA9BCD3FF), Smooth(0.35f, 0.75f, drift) * 0.7f + Smooth(ground, 0.95f, v) * 0.25f);
-    snow = Shade(snow, 0.97f + 0.05f * Fbm(x * 0.08f, y * 0.08f, 3));
+    snow = Shade(snow, 0.97f + 0.05f * Fbm(x * 0.08f, y * 0.08f, 3, 2));
     const float glint = Dots(x, y, 14, 1.4f, 0.25f, 17);
     snow = Mix(snow, Color::White(), glint * 0.7f);
     return Vignette(snow, u, v, 0.25f);
@@ -194,12 +195,12 @@ void Snow(Paint& p) {
 void Lagoon(Paint& p) {
   Fill(p, [](float x, float y, float u, float v) {
     // Sand at the sides, a wavy shore, then water: shallow turquoise to deep teal in the middle.
-    const float shore = 0.16f + 0.03f * std::sin(v * 9.0f + 1.0f) + 0.02f * (Fbm(0.5f, v * 6, 2, 3) - 0.5f);
+    const float shore = 0.16f + 0.03f * std::sin(v * 9.0f + 1.0f) + 0.01f * std::sin(v * 23.0f + 2.0f);
     const float edge = std::min(u, 1.0f - u) - shore;
     const float top = 0.2f + 0.02f * std::sin(u * 8.0f);
     const float land = std::max(-edge, top - v);
     if (land > 0.0f) {
-      Color sand = Mix(Color::Hex(0xF0D9A0FF), Color::Hex(0xD9B97AFF), Fbm(x * 0.04f, y * 0.04f, 6));
+      Color sand = Mix(Color::Hex(0xF0D9A0FF), Color::Hex(0xD9B97AFF), Fbm(x * 0.04f, y * 0.04f, 6, 2));
       if (land < 0.012f) sand = Mix(sand, Color::White(), 0.6f * (1.0f - land / 0.012f));  // foam
       return Vignette(sand, u, v);
     }
@@ -242,7 +243,7 @@ void Forest(Paint& p) {
     // Moss and fallen leaves under a canopy, light falling through in slanted shafts.
     const float moss = Fbm(x * 0.015f, y * 0.015f, 41);
     Color floor = Mix(Color::Hex(0x3E6B30FF), Color::Hex(0x5A5A2AFF), Smooth(0.4f, 0.7f, moss));
-    floor = Shade(floor, 0.92f + 0.14f * Fbm(x * 0.08f, y * 0.08f, 43));
+    floor = Shade(floor, 0.92f + 0.14f * Fbm(x * 0.08f, y * 0.08f, 43, 2));
     float pick = 0;
     const float leaf = Dots(x, y, 18, 4.0f, 0.3f, 47, &pick);
     floor = Mix(floor, pick < 0.5f ? Color::Hex(0xA86A2AFF) : Color::Hex(0x8A8A30FF), leaf * 0.35f);
@@ -287,7 +288,7 @@ void Dusk(Paint& p) {
     const float warm = std::exp(-std::pow((u - 0.64f) / 0.3f, 2.0f)) * Smooth(0.6f, hills, v);
     Color field = Mix(Color::Hex(0x3E2A48FF), Color::Hex(0x231830FF), Smooth(hills, 0.95f, v));
     field = Mix(field, Color::Hex(0x8A4A4AFF), warm * 0.5f);
-    field = Shade(field, 0.94f + 0.12f * Fbm(x * 0.03f, y * 0.06f, 71));
+    field = Shade(field, 0.94f + 0.12f * Fbm(x * 0.03f, y * 0.06f, 71, 2));
     return Vignette(field, u, v);
   });
 }
@@ -307,7 +308,7 @@ void Night(Paint& p) {
     }
     // Dark grass in moonlight, fireflies here and there.
     Color ground = Mix(Color::Hex(0x1B2C45FF), Color::Hex(0x101A2CFF), Smooth(hills, 0.95f, v));
-    ground = Shade(ground, 0.92f + 0.16f * Fbm(x * 0.03f, y * 0.03f, 85));
+    ground = Shade(ground, 0.92f + 0.16f * Fbm(x * 0.03f, y * 0.03f, 85, 2));
     const float fly = Dots(x, y, 40, 6.0f, 0.12f, 87);
     ground = Mix(ground, Color::Hex(0xD8FF7AFF), fly * fly * 0.6f);
     return Vignette(ground, u, v);
@@ -333,7 +334,7 @@ void Volcano(Paint& p) {
     // Dark basalt cracked by glowing lava, dimmer in the middle where the balls roll.
     const float cracks = std::fabs(Fbm(x * 0.012f, y * 0.012f, 93) - 0.5f);
     const float calm = 0.25f + 0.75f * Smooth(0.3f, 0.45f, std::max(std::fabs(u - 0.5f), std::fabs(v - 0.55f) * 0.8f));
-    Color rock = Shade(Color::Hex(0x2E2426FF), 0.9f + 0.2f * Fbm(x * 0.06f, y * 0.06f, 95));
+    Color rock = Shade(Color::Hex(0x2E2426FF), 0.9f + 0.2f * Fbm(x * 0.06f, y * 0.06f, 95, 2));
     const float lava = Smooth(0.025f, 0.0f, cracks);
     rock = Mix(rock, Mix(Color::Hex(0x8A2A0EFF), Color::Hex(0xF09038FF), lava * calm), lava * calm);
     return Vignette(rock, u, v);
@@ -348,7 +349,7 @@ void Temple(Paint& p) {
     const float tx = std::fmod(x + std::fmod(row, 2.0f) * tile * 0.5f, tile) / tile, ty = std::fmod(y, tile) / tile;
     const float edge = std::min(std::min(tx, 1 - tx), std::min(ty, 1 - ty));
     Color c = Mix(Color::Hex(0x9A7A4AFF), Color::Hex(0x6E5432FF), Smooth(0.2f, 0.95f, v));
-    c = Shade(c, 0.82f + 0.2f * Smooth(0.0f, 0.07f, edge) + 0.14f * Fbm(x * 0.05f, y * 0.05f, 101));
+    c = Shade(c, 0.82f + 0.2f * Smooth(0.0f, 0.07f, edge) + 0.14f * Fbm(x * 0.05f, y * 0.05f, 101, 2));
     const float side = std::fabs(u - 0.5f) * 2.0f;
     if (side > 0.72f) {
       // Pillars, lit from the middle.

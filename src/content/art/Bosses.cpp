@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -614,7 +615,7 @@ const LookArt& ArtOf(BossLook look) {
 cp::Sprite Picture(const LookArt& art, Stance stance) {
   const std::string name = std::string("boss ") + art.name + " " + std::to_string(static_cast<int>(stance));
   const LookArt* a = &art;  // the table lives for the run
-  cp::Sprite s = cp::Sprite::Of(Painted(SIDE, SIDE, name, [a, stance](Paint& p) {
+  cp::Sprite s = cp::Sprite::Of(PaintedLater(SIDE, SIDE, name, [a, stance](Paint& p) {
     const Kit k{p, stance, Color::Hex(a->energy)};
     Before(k);
     a->paint(k);
@@ -625,6 +626,10 @@ cp::Sprite Picture(const LookArt& art, Stance stance) {
 }
 
 // Every picture and the animation table of one look, made together the first time it is asked for.
+// The body at rest is painted as the other art is (at once, unless painting waits for demand); the
+// other stances, shown only once the fight is on, are painted by a worker meanwhile, so that a boss
+// level's scene is built without waiting for them (one shown before its turn is painted then). The
+// worker is not waited for: a run that ends first never needed the rest.
 struct LookSet {
   std::array<cp::Sprite, STANCES> pictures;
   std::shared_ptr<const cp::SkeletonData> skeleton;
@@ -660,6 +665,14 @@ const LookSet& SetOf(BossLook look) {
       {"begin", 1.0f, E::FadeIn, 0.0f, {}, w},
   };
   set.skeleton = std::move(d);
+  if (!PaintingOnDemand()) {
+    std::vector<std::shared_ptr<const cp::Image>> images;
+    for (const cp::Sprite& s : set.pictures) images.push_back(s.image);
+    set.pictures[static_cast<std::size_t>(Stance::Rest)].image->pixels();
+    std::thread([images = std::move(images)] {
+      for (const auto& image : images) image->pixels();
+    }).detach();
+  }
   return cache.emplace(look, std::move(set)).first->second;
 }
 

@@ -105,13 +105,19 @@ std::atomic<bool> paintOnDemand{false};
 
 void SetPaintOnDemand(bool onDemand) { paintOnDemand.store(onDemand); }
 
-std::shared_ptr<const cp::Image> Painted(int w, int h, const std::string& name, std::function<void(Paint&)> paint) {
+bool PaintingOnDemand() { return paintOnDemand.load(); }
+
+std::shared_ptr<const cp::Image> PaintedLater(int w, int h, const std::string& name, std::function<void(Paint&)> paint) {
   w = std::max(w, 1), h = std::max(h, 1);  // as the image clamps them
-  auto img = std::make_shared<cp::Image>(w, h, name, [w, h, paint = std::move(paint)](std::uint32_t* out) {
+  return std::make_shared<cp::Image>(w, h, name, [w, h, paint = std::move(paint)](std::uint32_t* out) {
     Paint p(w, h);
     paint(p);
     p.WritePixels(out);
   });
+}
+
+std::shared_ptr<const cp::Image> Painted(int w, int h, const std::string& name, std::function<void(Paint&)> paint) {
+  auto img = PaintedLater(w, h, name, std::move(paint));
   if (!paintOnDemand.load()) img->pixels();
   return img;
 }

@@ -49,6 +49,10 @@ class Paint {
 // are read while painting on demand is on (SetPaintOnDemand in Art.h). `paint` keeps what it
 // needs by value.
 std::shared_ptr<const cp::Image> Painted(int w, int h, const std::string& name, std::function<void(Paint&)> paint);
+// The same picture, never painted here: its pixels are made when first read (on any thread).
+std::shared_ptr<const cp::Image> PaintedLater(int w, int h, const std::string& name, std::function<void(Paint&)> paint);
+// Whether pictures are painted on demand (SetPaintOnDemand in Art.h).
+bool PaintingOnDemand();
 
 // Signed distances.
 float SdCircle(Vec2 p, Vec2 c, float r);
