@@ -70,6 +70,8 @@ TEST(HomeRun, SceneOptionNamesTheStartAndRefusesWhatIsNotThere) {
   EXPECT_EQ(RunMain({"--headless", "--scene", "nowhere", "--data-dir", dir.string()}), 2);
   EXPECT_EQ(RunMain({"--headless", "--scene", "home", "--level", "1", "--data-dir", dir.string()}), 2);
   EXPECT_EQ(RunMain({"--headless", "--scene", "showcase", "--seconds", "0.2", "--data-dir", dir.string()}), 0);
+  // The boss gallery through every animation once, with its bursts.
+  EXPECT_EQ(RunMain({"--headless", "--scene", "bosses", "--seconds", "15.5", "--data-dir", dir.string()}), 0);
 }
 
 }  // namespace

@@ -481,16 +481,16 @@ int FindBackdrop(const std::string& name) {
 }
 
 const cp::Sprite& Backdrop(int n) {
+  // One flag a look: the start-up workers paint different looks side by side.
   static std::array<cp::Sprite, BACKDROP_COUNT> cache;
-  static std::mutex mutex;
+  static std::array<std::once_flag, BACKDROP_COUNT> made;
   n = std::clamp(n, 0, BACKDROP_COUNT - 1);
-  const std::lock_guard<std::mutex> lock(mutex);
   auto& s = cache[static_cast<std::size_t>(n)];
-  if (!s) {
+  std::call_once(made[static_cast<std::size_t>(n)], [&s, n] {
     const auto paint = BACKDROP_TABLE[n].paint;
     s = cp::Sprite::Of(Painted(W, H, std::string("backdrop ") + BACKDROP_TABLE[n].name, [paint](Paint& p) { paint(p); }), 50.0f);
     s.pivot = {0.5f, 0.5f};
-  }
+  });
   return s;
 }
 
