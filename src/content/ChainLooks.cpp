@@ -56,12 +56,18 @@ class TakeBallColor : public cp::Behaviour {
   bool colorChange_;
 };
 
-// A picture name's trailing number ("Ice3" -> 3), or -1.
+// A picture name's trailing number ("Ice3" -> 3), or -1; also -1 for a number too long for an int
+// (a level file may name "Sky99999999999"), which no picture has.
 int TrailingNumber(const std::string& s) {
   std::size_t i = s.size();
   while (i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1]))) --i;
   if (i == s.size()) return -1;
-  return std::stoi(s.substr(i));
+  long long n = 0;
+  for (std::size_t k = i; k < s.size(); ++k) {
+    n = n * 10 + (s[k] - '0');
+    if (n > std::numeric_limits<int>::max()) return -1;
+  }
+  return static_cast<int>(n);
 }
 
 int BackdropIndex(const std::string& look) {

@@ -110,6 +110,14 @@ TEST(SceneryLooks, EveryBackdropTheCheckerAcceptsIsAPictureOfItsOwn) {
   // The four level-range backdrops are the first looks, and names that are not looks are refused.
   for (int k = 0; k < art::BACKDROPS; ++k) EXPECT_EQ(&art::Backdrop(k), &art::Backdrop(art::FindBackdrop(art::BackdropNames()[static_cast<std::size_t>(k)])));
   EXPECT_EQ(art::FindBackdrop("Moon"), -1);
+  // A name ending in a number picks a look by it, however long the number.
+  for (const char* numbered : {"Sky3", "Sky99999999999", "Sky0000000000000000000000000001"}) {
+    EXPECT_TRUE(QuadFaults(std::string(R"({"backdrop": ")") + numbered + R"("})").empty()) << numbered;
+    cp::Object& quad = engine.scene().CreateObject("Quad");
+    content::AttachBackdropLook(quad, numbered);
+    ASSERT_EQ(quad.children().size(), 1u) << numbered;
+    EXPECT_TRUE(quad.children()[0]->Get<cp::SpriteRenderer>()->sprite) << numbered;
+  }
 }
 
 TEST(SceneryLooks, EveryDecorationTheCheckerAcceptsIsDrawn) {
