@@ -31,14 +31,16 @@ std::vector<BossLook> BossLooks();
 // The body at rest, 2.4 world units square, pivot at its centre. The animations show the same
 // body in other stances (greeting, hurt, dead, shooting, charging, swirling away) at the same size.
 const cp::Sprite& BossSprite(BossLook look);
-// Every animation a boss routine sets; "bienmat" leaves the body invisible until the next one.
+// Every animation a boss routine sets. "bienmat" leaves the body invisible (its fade stays at 0)
+// until another animation replaces it on its track, as "hienra" does by fading it back in.
 std::shared_ptr<const cp::SkeletonData> BossSkeleton(BossLook look);
 // The burst a hit leaves on the body.
 cp::BurstSettings BossHit(BossLook look);
 // The big explosion of a boss's death, in the boss's colours.
 cp::BurstSettings BossDeath(BossLook look);
-// The health bar: a sliced frame (dark inside a golden rim) and the bright fill drawn inside its
-// rim (the fill is cut from the right), and a skull to sit on the bar's left end.
+// The health bar: a sliced frame (dark inside a golden rim, 2 × 0.4 world units) and the bright
+// fill that sits inside its rim when both are centred on one point (1.84 × 0.24; the bar code
+// cuts it from the right), and a skull to sit on the bar's left end.
 const cp::Sprite& BossBarFrame();
 const cp::Sprite& BossBarFill();
 const cp::Sprite& BossBarCap();
