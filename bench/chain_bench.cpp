@@ -18,6 +18,16 @@
 //   valgrind --tool=callgrind --toggle-collect='SphereController::Update()'
 //     --toggle-collect='Sphere::Update()' build/<dir>/bench/chain_bench --benchmark_filter=BM_ChainGapped
 // and divide by the SphereController::Update calls.
+//
+// Fitted over 100, 200 and 300 balls (a + b × balls instructions a frame; callgrind counts the same
+// every run, so the median of five is any one of them):
+//   1,194 + 232.6 × balls  before the shadow went with the chain step
+//   1,212 + 226.7 × balls  the chain step places a follower's shadow with it (Sphere::Update then
+//                          leaves it)
+// Per follower and frame about 205 instructions go to the pass (checks and copying from the leader
+// ~35, the place behind it ~70, the shadow ~20, the roll ~55, mostly its quaternion turn), 17 to
+// its Update and 10 to this loop. The float work of the place and the turn is fixed to the bit by
+// the replays, so a much cheaper frame needs fewer loads and checks per ball, not fewer sums.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

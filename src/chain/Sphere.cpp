@@ -432,6 +432,7 @@ inline void Sphere::MyUpdate(const StepContext& step) {
   // spacing behind its leader and rolls (what MyUpdate does for it, without looking up again).
   Sphere* l = status == Status::Moving && step.flat ? leader() : nullptr;
   cp::Object& o = object();
+  shadowPlaced_ = false;
   if (!l || controller.get() != step.controller || o.parent() != step.home || l->object().parent() != step.home) {
     MyUpdate();
     return;
@@ -450,7 +451,15 @@ inline void Sphere::MyUpdate(const StepContext& step) {
   }
   const cp::Vec3 dir = k + 1 < n ? g.segmentDir[static_cast<std::size_t>(k)] : cp::Vec3(0.0f);
   pathIndex = k;
-  o.SetLocalPosition(w[static_cast<std::size_t>(k)] + dir * (sum - SPACING));
+  const cp::Vec3 at = w[static_cast<std::size_t>(k)] + dir * (sum - SPACING);
+  o.SetLocalPosition(at);
+  // The shadow goes with the ball now, and the ball's own step leaves it (the pusher and the
+  // trace ball have steps of their own).
+  if (type != Type::Pusher && type != Type::Trace)
+    if (cp::Object* s = shadow.get(); s && s->parent() == step.home) {
+      s->SetLocalPosition(at + SHADOW_OFFSET);
+      shadowPlaced_ = true;
+    }
   if (isPausing) return;
   if (type == Type::Pusher) UpdateRotation(speed);
   else RollFlat(w, g, n, speed);
@@ -761,6 +770,14 @@ void Sphere::CreateDecorations() {
 }
 
 void Sphere::Update() {
+  if (shadowPlaced_) {
+    // The chain step moved the ball this frame and put its shadow beside it.
+    shadowPlaced_ = false;
+    if (status == Status::Moving) {
+      if (iceLayer != 0) UpdateIceCover();
+      return;
+    }
+  }
   if (status != Status::Moving) switch (status) {
     case Status::Preparing:
       UpdateRotation(AimDirection(), 500.0f);

@@ -211,6 +211,8 @@ class Sphere : public cp::Behaviour {
 
   cp::Ref<Sphere> leader_;
   cp::Ref<Sphere> follower_;
+  // The chain step has placed the ball and its shadow with it since the ball's last Update.
+  bool shadowPlaced_ = false;
   std::uint64_t speedTween_ = 0;
   bool speedTweening_ = false;
   bool removing_ = false;
