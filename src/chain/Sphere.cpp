@@ -13,7 +13,6 @@
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
-#include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/TriggerVolume.h"
@@ -727,8 +726,8 @@ void Sphere::MyDestroy() {
     // The cover is not under the ball: left behind it would hang where the ball was.
     if (iceCover) s.Destroy(*iceCover);
     s.Destroy(object());
-    if (isFallingHole && type != Type::Pusher && type != Type::Trace && type != Type::Stone && MainController::instance)
-      MainController::instance->IncreaseFallingHole();
+    if (isFallingHole && type != Type::Pusher && type != Type::Trace && type != Type::Stone && SphereController::events)
+      SphereController::events->OnBallInHole();
   }
   for (std::size_t i = 0; i < onDestroyed.size(); ++i) onDestroyed[i](*this);
   status = Status::Destroyed;

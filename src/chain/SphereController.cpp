@@ -29,6 +29,7 @@ double SphereController::endPausedTime = 0.0;
 double SphereController::beginDelayTime = 0.0;
 bool SphereController::isPausing = false;
 int SphereController::a = 0;
+ChainEvents* SphereController::events = nullptr;
 
 namespace {
 
@@ -475,9 +476,8 @@ void SphereController::OnSphereDestroyed(Sphere& ball) {
     reportedComplete_ = true;
     // After the end of the level the chain rolls on into the hole behind the end dialog: a path
     // emptied that way was not cleared by the player and earns no bonus.
-    const MainController* main = MainController::instance;
-    if (!main || main->status != MainController::Status::Completed) GiveComplimentOnComplete(ball);
-    if (MainController::instance) MainController::instance->OnCompletePath(index);
+    if (!events || !events->HasEnded()) GiveComplimentOnComplete(ball);
+    if (events) events->OnPathCleared(index);
   }
 }
 
@@ -503,15 +503,14 @@ void SphereController::GiveComplimentOnComplete(Sphere& ball) {
       marker = w[static_cast<std::size_t>(segment)];
     }
   }
-  if (MainController::instance)
-    MainController::instance->SetCompleteTime(scene().time() + 1.0 + 0.2 * static_cast<double>(positions.size()));
+  if (events) events->OnBonusUntil(scene().time() + 1.0 + 0.2 * static_cast<double>(positions.size()));
   StartRoutine(GiveBonus(std::move(positions)));
 }
 
 cp::Routine SphereController::GiveBonus(std::vector<cp::Vec3> positions) {
   for (std::size_t i = 0; i < positions.size(); ++i) {
     co_await cp::WaitSeconds(0.2);
-    if (MainController::instance) MainController::instance->GiveCompliment(positions[i], BONUS_POINTS);
+    if (events) events->OnBonus(positions[i], BONUS_POINTS);
   }
 }
 

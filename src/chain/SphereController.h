@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chain/Attacks.h"
+#include "chain/ChainEvents.h"
 #include "chain/Records.h"
 #include "chain/Sphere.h"
 #include "platform/core/Math.h"
@@ -48,6 +49,8 @@ class SphereController : public cp::Behaviour {
   static double beginDelayTime;
   static bool isPausing;
   static int a;
+  // Where the chain reports to the level (none: nobody is told).
+  static ChainEvents* events;
 
   // --- engine hooks ---
   void Awake() override;

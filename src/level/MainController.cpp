@@ -58,12 +58,14 @@ void CreateFire(S* shooter) {
 void MainController::Awake() {
   BaseController::Awake();
   instance = this;
+  SphereController::events = this;
   markers_ = object().Get<SpawnAndMoveObjects>();
   if (!markers_) markers_ = &object().Add<SpawnAndMoveObjects>();
 }
 
 void MainController::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (SphereController::events == this) SphereController::events = nullptr;
 }
 
 void MainController::Start() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chain/Attacks.h"
+#include "chain/ChainEvents.h"
 #include "platform/core/Math.h"
 #include "shell/BaseController.h"
 
@@ -18,7 +19,7 @@ class CProgress;
 class Compliment;
 class SpawnAndMoveObjects;
 
-class MainController : public BaseController {
+class MainController : public BaseController, public ChainEvents {
  public:
   enum class Status { Playing = 0, Completed = 1 };
 
@@ -66,6 +67,13 @@ class MainController : public BaseController {
   void OnDestroy() override;
   // Back from the background in the middle of play: the pause dialog waits for the player.
   void OnApplicationPause(bool paused) override;
+
+  // What the chain reports (installed as the chain's events while this level runs).
+  void OnBallInHole() override { IncreaseFallingHole(); }
+  bool HasEnded() const override { return status == Status::Completed; }
+  void OnPathCleared(int index) override { OnCompletePath(index); }
+  void OnBonusUntil(double time) override { SetCompleteTime(time); }
+  void OnBonus(const cp::Vec3& at, int points) override { GiveCompliment(at, points); }
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

@@ -1,0 +1,20 @@
+#pragma once
+// What the chain tells the level it runs in, through this one seam instead of the level's own
+// classes: a ball in the hole, a path cleared, the bonus walk along a cleared path. The level
+// installs its own (SphereController::events) while it runs; without one the chain tells nobody.
+#include "platform/core/Math.h"
+
+class ChainEvents {
+ public:
+  virtual ~ChainEvents() = default;
+  // A chain ball (not a pusher, trace ball or stone) rolled into the hole.
+  virtual void OnBallInHole() = 0;
+  // Whether the level has already ended: a path emptied after that earns no bonus.
+  virtual bool HasEnded() const = 0;
+  // Path `index` is cleared (nothing left on it but its stones and the pusher).
+  virtual void OnPathCleared(int index) = 0;
+  // The bonus walk along a cleared path runs until game time `time`.
+  virtual void OnBonusUntil(double time) = 0;
+  // Bonus points given at a point of a cleared path.
+  virtual void OnBonus(const cp::Vec3& at, int points) = 0;
+};
