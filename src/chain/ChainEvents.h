@@ -2,11 +2,17 @@
 // What the chain tells the level it runs in, through this one seam instead of the level's own
 // classes: a ball in the hole, a path cleared, the bonus walk along a cleared path. The level
 // installs its own (SphereController::events) while it runs; without one the chain tells nobody.
+#include <vector>
+
 #include "platform/core/Math.h"
+
+class Sphere;
 
 class ChainEvents {
  public:
   virtual ~ChainEvents() = default;
+  // A run of balls of one colour exploded (they are exploding now), front to back.
+  virtual void OnRunExploded(const std::vector<Sphere*>& balls) = 0;
   // A chain ball (not a pusher, trace ball or stone) rolled into the hole.
   virtual void OnBallInHole() = 0;
   // Whether the level has already ended: a path emptied after that earns no bonus.

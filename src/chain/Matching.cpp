@@ -6,7 +6,6 @@
 #include "chain/GameState.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "level/ScoreNumber.h"
 #include "platform/scene/Object.h"
@@ -184,10 +183,7 @@ void SphereController::OnListSpheresChanged(Sphere& ball, int minimum) {
     }
     if (BallShooter::instance) BallShooter::instance->UpdateBalls();
     AddScore(RunScore(static_cast<int>(balls.size())));
-    if (MainController::instance) {
-      MainController::instance->GiveCompliment(balls);
-      MainController::instance->SpawnRandomItem(balls);
-    }
+    if (events) events->OnRunExploded(balls);
     exploded = true;
   } else if (ball.type != T::MultiColor) {
     // A multicolour ball may have been waiting for this change.

@@ -69,6 +69,10 @@ class MainController : public BaseController, public ChainEvents {
   void OnApplicationPause(bool paused) override;
 
   // What the chain reports (installed as the chain's events while this level runs).
+  void OnRunExploded(const std::vector<Sphere*>& balls) override {
+    GiveCompliment(balls);
+    SpawnRandomItem(balls);
+  }
   void OnBallInHole() override { IncreaseFallingHole(); }
   bool HasEnded() const override { return status == Status::Completed; }
   void OnPathCleared(int index) override { OnCompletePath(index); }
