@@ -110,11 +110,13 @@ class CannonLook : public cp::Behaviour {
   int shown_ = 0;
 };
 
-// The level thresholds of the cannon's looks: look 1 up to level 10, look 2 up to 30 ... look 6
-// from level 151 (the last threshold is never compared).
-const std::vector<int> LEVEL_CANNON = {10, 30, 60, 100, 150, 200};
-// The background by level ranges, for levels whose file names no backdrop of its own.
-const std::vector<int> BACKGROUND_LEVELS = {1, 21, 61, 121};
+// The level thresholds of the cannon's looks: a new cannon after each of the first three boss
+// levels, then after 100 and 140: look 1 up to level 20, 2 up to 40, 3 up to 60, 4 up to 100, 5 up
+// to 140, 6 from 141 (the last threshold is never compared).
+const std::vector<int> LEVEL_CANNON = {20, 40, 60, 100, 140, 200};
+// The background by level ranges, for levels whose file names no backdrop of its own: a new one
+// after each boss level (every twentieth), going round the backdrops the art draws.
+const std::vector<int> BACKGROUND_LEVELS = {1, 21, 41, 61, 81, 101, 121, 141, 161, 181};
 
 void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   AddScreenFitting(s, options);
@@ -147,7 +149,8 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   backgroundPicture.size = cp::Vec2(9.0f, 16.0f);
   auto& changer = background.Add<BackgroundChanger>();
   changer.image = &backgroundPicture;
-  for (int k = 0; k < art::BACKDROPS; ++k) changer.sprites.push_back(art::Backdrop(k));
+  for (std::size_t k = 0; k < BACKGROUND_LEVELS.size(); ++k)
+    changer.sprites.push_back(art::Backdrop(static_cast<int>(k) % art::BACKDROPS));
   changer.levelIndexes = BACKGROUND_LEVELS;
 
   cp::Object& cannon = BallShooter::BuildCannon(s, DEFAULT_CANNON, art::CannonSkeleton());

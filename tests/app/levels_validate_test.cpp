@@ -20,14 +20,18 @@ std::vector<std::string> Faults(const std::string& text) {
 }
 
 // A path down the left side, round the bottom and up the right side, cannon in the middle.
-const std::string GOOD_PATH = R"({"nodes": [[-3.0, 4.5], [-3.0, 0.0], [-2.0, -3.5], [2.0, -3.5], [3.0, 0.0], [3.0, 4.0]]})";
+const std::string GOOD_PATH = R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -3.5], [2.0, -3.5], [3.0, 0.0], [3.0, 4.0]]})";
 
 std::string Level(const std::string& paths, const std::string& extra = "") {
   return R"({"numPaths": 1, "cannonPosition": [0, 0.5], "attacks": [{"ballFrom": 10, "ballTo": 20}], "paths": [)" +
          paths + "]" + extra + "}";
 }
 
-TEST(LevelRules, AGoodLevelPasses) { EXPECT_TRUE(Faults(Level(GOOD_PATH)).empty()); }
+TEST(LevelRules, AGoodLevelPasses) {
+  EXPECT_TRUE(Faults(Level(GOOD_PATH)).empty());
+  // The countdown covers the board only where a level places it.
+  EXPECT_TRUE(Faults(Level(R"({"nodes": [[1.5, 4.6], [-3.0, 1.0], [-2.0, -3.5], [2.0, -3.5]]})")).empty());
+}
 
 TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
   struct Case {
@@ -55,6 +59,12 @@ TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
       {"an unknown decoration",
        Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Decoration", "position": [0, 3], "settings": {"look": "Teapot"}}]})"),
        "quad.objects[0].settings.look", "Teapot"},
+      {"under the rubies counter", Level(R"({"nodes": [[-2.6, 4.7], [-3.0, 0.0], [-2.0, -3.5], [2.0, -3.5]]})"),
+       "paths[0].nodes[0]", "rubies counter"},
+      {"under a placed countdown",
+       Level(R"({"nodes": [[1.5, 4.6], [-3.0, 1.0], [-2.0, -3.5], [2.0, -3.5]]})",
+             R"(, "quad": {"objects": [{"template": "TimerCountdown", "position": [0, 0], "settings": {"timed": 60}}]})"),
+       "paths[0].nodes[0]", "countdown"},
       {"a cannon under the footer", Level(GOOD_PATH).replace(Level(GOOD_PATH).find("[0, 0.5]"), 8, "[0, -5.5]"),
        "cannonPosition", "footer"},
   };
@@ -81,6 +91,13 @@ TEST(LevelsValidate, TheStarterLevelsPassAndAFaultyFolderFails) {
   const auto dir = apptest::TempDir("chainpop-validate-");
   std::ofstream(dir / "Level_1.json") << Level(R"({"nodes": [[-3.0, 6.0], [-3.0, 0.0], [2.0, -3.5]]})");
   EXPECT_EQ(apptest::RunMain({"levels", "validate", dir.string()}), 1);
+  // A fault listed as pending waits for its designer; one not listed still fails.
+  std::ofstream(dir / "Level_1.json") << Level(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -5.5], [2.0, -3.5]]})");
+  std::ofstream(dir / "pending-faults.txt") << "# known\nLevel_1.json: runs under the booster footer\n";
+  EXPECT_EQ(apptest::RunMain({"levels", "validate", dir.string()}), 0);
+  std::ofstream(dir / "pending-faults.txt") << "Level_2.json: runs under the booster footer\n";
+  EXPECT_EQ(apptest::RunMain({"levels", "validate", dir.string()}), 1);
+  std::filesystem::remove(dir / "pending-faults.txt");
   std::ofstream(dir / "Level_1.json") << "{\"speed\": -1}";
   EXPECT_EQ(apptest::RunMain({"levels", "validate", dir.string()}), 1);
   std::filesystem::remove_all(dir);

@@ -38,6 +38,33 @@ struct Seen {
   int runId = 0;
 };
 
+// Faster than this a ball is being pushed or pulled back, not rolling: where it will be is not
+// worth guessing.
+constexpr float MOST_LEAD_SPEED = 2.5f;
+
+// Where a ball rolling at `v` will be after `t` seconds: that far along its own path, forwards or
+// backwards as it goes (a straight line would leave the path at every bend).
+cp::Vec3 Lead(const Sphere& b, const cp::Vec3& v, float t) {
+  const cp::Vec3 at = b.position();
+  const std::vector<cp::Vec3>* w = b.waypoints();
+  const float speed = std::hypot(v.x, v.y);
+  if (!w || w->size() < 2 || speed > MOST_LEAD_SPEED || speed < 1e-4f) return at;
+  const int n = static_cast<int>(w->size());
+  const int i = std::clamp(b.pathIndex, 0, n - 2);
+  const cp::Vec3 along = (*w)[static_cast<std::size_t>(i + 1)] - (*w)[static_cast<std::size_t>(i)];
+  const bool forward = along.x * v.x + along.y * v.y >= 0.0f;
+  float left = speed * t;
+  cp::Vec3 p = at;
+  for (int j = forward ? i + 1 : i; left > 0.0f && j >= 0 && j < n; j += forward ? 1 : -1) {
+    const cp::Vec3 to = (*w)[static_cast<std::size_t>(j)];
+    const float len = std::hypot(to.x - p.x, to.y - p.y);
+    if (len >= left) return p + (to - p) * (left / len);
+    left -= len;
+    p = to;
+  }
+  return p;
+}
+
 bool Matchable(Sphere::Type t) { return Quillon::Utils::IsNormalBall(t) || t == Sphere::Type::Black; }
 
 void Click(const cp::Scene& scene, const char* button) {
@@ -153,7 +180,7 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
       s.ball = b;
       const cp::Vec3 p = b->position();
       const float flight = std::hypot(p.x - cannon.x, p.y - cannon.y) / Sphere::FLYING_SPEED;
-      s.pos = p + velocity_[b->object().id()] * static_cast<float>(reaction + flight);
+      s.pos = Lead(*b, velocity_[b->object().id()], static_cast<float>(reaction) + flight);
       s.urgency = list.size() > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(list.size()) : 1.0f;
       const bool sameRun = balls.size() > first && balls.back().ball->type == b->type && Matchable(b->type) &&
                            b->leader() == balls.back().ball;

@@ -24,6 +24,7 @@
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
+#include "chainpop/lib/LevelGenerator.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
 #include "content/LevelScene.h"
@@ -69,22 +70,61 @@ std::vector<int> LevelNumbers(const std::string& dir) {
 
 // --- validate ---
 
+// Faults known and waiting for the level's own designer, from DIR/pending-faults.txt: each line
+// "Level_<n>.json: words of the fault" (# starts a comment). A fault that matches a line is printed
+// as pending and does not fail the check; a line that matches no fault is said to be stale.
+struct Pending {
+  std::string file, words;
+  bool used = false;
+};
+
+std::vector<Pending> ReadPending(const std::string& dir) {
+  std::vector<Pending> pending;
+  std::ifstream in(std::filesystem::path(dir) / "pending-faults.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t colon = line.find(": ");
+    if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+    pending.push_back({line.substr(0, colon), line.substr(colon + 2)});
+  }
+  return pending;
+}
+
 int Validate(const std::string& dir) {
   const std::vector<int> numbers = LevelNumbers(dir);
   if (numbers.empty()) {
     Say(dir + ": no level files (Level_<number>.json) found");
     return FAILED;
   }
-  int failed = 0, faults = 0;
+  std::vector<Pending> pending = ReadPending(dir);
+  int failed = 0, faults = 0, waiting = 0;
   for (const int n : numbers) {
     content::LevelLoad load = content::LoadLevel(dir, n);
     std::vector<std::string> found = load.faults;
     if (load.ok()) found = content::CheckLevelRules(*load.level);
-    for (const std::string& f : found) std::printf("%s\n", f.c_str());
-    faults += static_cast<int>(found.size());
-    failed += found.empty() ? 0 : 1;
+    int own = 0;
+    for (const std::string& f : found) {
+      const std::string file = content::LevelFileName(n);
+      auto match = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) {
+        return p.file == file && f.find(p.words) != std::string::npos;
+      });
+      if (match != pending.end()) {
+        match->used = true;
+        ++waiting;
+        std::printf("pending: %s\n", f.c_str());
+        continue;
+      }
+      std::printf("%s\n", f.c_str());
+      ++own;
+    }
+    faults += own;
+    failed += own == 0 ? 0 : 1;
   }
-  std::printf("%zu levels checked, %d failed, %d faults\n", numbers.size(), failed, faults);
+  for (const Pending& p : pending)
+    if (!p.used) std::printf("pending-faults.txt: %s: %s: no such fault any more; the line can go\n", p.file.c_str(), p.words.c_str());
+  std::printf("%zu levels checked, %d failed, %d faults", numbers.size(), failed, faults);
+  if (waiting > 0) std::printf(", %d pending (pending-faults.txt)", waiting);
+  std::printf("\n");
   return failed == 0 ? DONE : FAILED;
 }
 
@@ -255,6 +295,39 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
+// The value a share `q` (0 to 1) of the sorted values stay below, interpolated between neighbours.
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const std::size_t i = static_cast<std::size_t>(at);
+  const double f = at - static_cast<double>(i);
+  return i + 1 < v.size() ? v[i] * (1.0 - f) + v[i + 1] * f : v[i];
+}
+
+// A level's score target from its bot wins: the bar is full where the best quarter of the wins
+// ends, so the best quarter earns three stars, a median win two, and a poor one one or two.
+int TargetFromWins(const std::vector<double>& winScores) {
+  const double q = Quantile(winScores, 0.75);
+  return std::max(500, static_cast<int>(std::lround(q / 50.0)) * 50);
+}
+
+// Writes a new score target into a level file, changing nothing else of its text.
+bool SetScoreTarget(const std::string& path, int target, std::string& error) {
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const std::regex score("\"score\":\\s*[0-9]+");
+  if (!in || !std::regex_search(text, score)) {
+    error = path + ": no score field to set";
+    return false;
+  }
+  text = std::regex_replace(text, score, "\"score\": " + std::to_string(target), std::regex_constants::format_first_only);
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  if (!out) error = path + ": cannot write";
+  return static_cast<bool>(out);
+}
+
 // Win % as bars and the median time as dots, per level, with a few labels.
 bool Plot(const json& levels, const std::string& path, std::string& error) {
   const int n = static_cast<int>(levels.size());
@@ -316,6 +389,7 @@ struct BalanceOptions {
   int seeds = 20;
   int jobs = 0;
   double seconds = 900.0;
+  bool setTargets = false;
   std::string out, plot, levelsDir, assetsDir;
 };
 
@@ -375,7 +449,7 @@ int Balance(const BalanceOptions& o) {
   int crashes = 0;
   for (const int level : numbers) {
     int wins = 0;
-    std::vector<double> scores, times;
+    std::vector<double> scores, times, winScores;
     std::map<std::string, int> causes;
     int stars[4] = {0, 0, 0, 0};
     json failures = json::array();
@@ -397,6 +471,7 @@ int Balance(const BalanceOptions& o) {
       if (result == "won") {
         ++wins;
         stars[std::clamp(r.value("stars", 0), 0, 3)]++;
+        winScores.push_back(r.value("score", 0));
       } else if (result == "lost") {
         const int holes = r.contains("bot") ? r["bot"].value("ballsInHoles", 0) : 0;
         ++causes[holes >= 5 ? "holes" : "other"];
@@ -410,9 +485,20 @@ int Balance(const BalanceOptions& o) {
                   {"winPercent", 100.0 * wins / std::max(played, 1)},
                   {"medianScore", Median(scores)},
                   {"starsOfWins", {{"0", stars[0]}, {"1", stars[1]}, {"2", stars[2]}, {"3", stars[3]}}},
+                  {"medianWinScore", Median(winScores)},
                   {"medianTime", Median(times)},
                   {"losses", causes}};
     if (!failures.empty()) entry["failures"] = failures;
+    if (o.setTargets && winScores.size() >= 2) {
+      const int target = TargetFromWins(winScores);
+      std::string error;
+      if (SetScoreTarget(content::LevelFilePath(o.levelsDir, level), target, error)) entry["scoreTarget"] = target;
+      else Say(error);
+      // The stars these wins would have earned against the new target (thresholds 0.3, 0.6, 1).
+      int again[4] = {0, 0, 0, 0};
+      for (const double w : winScores) again[(w >= 0.3 * target) + (w >= 0.6 * target) + (w >= target)]++;
+      entry["starsOfWinsAtTarget"] = {{"0", again[0]}, {"1", again[1]}, {"2", again[2]}, {"3", again[3]}};
+    }
     levels.push_back(entry);
     std::printf("level %3d: win %5.1f%%  median score %7.0f  stars 0/1/2/3 %d/%d/%d/%d  median time %6.1f s", level,
                 entry["winPercent"].get<double>(), Median(scores), stars[0], stars[1], stars[2], stars[3], Median(times));
@@ -475,6 +561,20 @@ int RunLevelsCommand(int argc, char** argv) {
   balance->add_option("--out", b.out, "JSON report to write")->required();
   balance->add_option("--plot", b.plot, "PNG with win % and median time per level");
   balance->add_option("--levels-dir", b.levelsDir, "Folder of level files")->check(CLI::ExistingDirectory);
+  balance->add_flag("--set-targets", b.setTargets,
+                    "Write each level's score target from its wins into its file (the best quarter of the wins fills the bar)");
+
+  int genFrom = 21, genTo = 21;
+  std::uint64_t genSeed = 1;
+  std::string genOut;
+  bool genOverwrite = false;
+  CLI::App* generate = app.add_subcommand(
+      "generate", "Designer's tool: draft Level_<n>.json files from the ramp table, each kept only when the level rules pass it");
+  generate->add_option("--from", genFrom, "First level (default 21)")->check(CLI::Range(1, 200));
+  generate->add_option("--to", genTo, "Last level (default: --from)")->check(CLI::Range(1, 200));
+  generate->add_option("--seed", genSeed, "Layout seed (default 1): another seed, other drafts");
+  generate->add_option("--out", genOut, "Folder to write the files to")->required();
+  generate->add_flag("--overwrite", genOverwrite, "Replace files that exist");
 
   try {
     app.parse(argc - 1, argv + 1);
@@ -487,6 +587,10 @@ int RunLevelsCommand(int argc, char** argv) {
   cp::log::Init(false);
   const std::string builtIn = assetsDir + "/levels";
   if (*validate) return Validate(validateDir.empty() ? builtIn : validateDir);
+  if (*generate) {
+    if (genTo < genFrom) genTo = genFrom;
+    return GenerateLevels(genFrom, genTo, genSeed, genOut, genOverwrite);
+  }
   if (*preview) return Preview(previewLevel, previewDir.empty() ? builtIn : previewDir, assetsDir, previewOut);
   if (b.to != 0 && b.to < b.from) {
     Say("balance: --to must be at least --from");

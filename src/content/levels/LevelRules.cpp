@@ -63,6 +63,21 @@ bool Crosses(const cp::Vec3& a, const cp::Vec3& b, const cp::Vec3& c, const cp::
   return ((s1 > 0) != (s2 > 0)) && ((s3 > 0) != (s4 > 0));
 }
 
+// Distance from a stretch of path to a box (0 when it runs through it).
+float SegmentBox(const cp::Vec3& a, const cp::Vec3& b, const BoardCover& box) {
+  auto inside = [&](const cp::Vec3& p) { return p.x >= box.left && p.x <= box.right && p.y >= box.bottom && p.y <= box.top; };
+  if (inside(a) || inside(b)) return 0.0f;
+  const cp::Vec3 c[4] = {{box.left, box.bottom, 0.0f}, {box.right, box.bottom, 0.0f}, {box.right, box.top, 0.0f}, {box.left, box.top, 0.0f}};
+  float d = 1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const cp::Vec3& e0 = c[i];
+    const cp::Vec3& e1 = c[(i + 1) % 4];
+    if (Crosses(a, b, e0, e1)) return 0.0f;
+    d = std::min({d, PointSegment(e0, a, b), PointSegment(a, e0, e1), PointSegment(b, e0, e1)});
+  }
+  return d;
+}
+
 float SegmentSegment(const cp::Vec3& a, const cp::Vec3& b, const cp::Vec3& c, const cp::Vec3& d) {
   if (Crosses(a, b, c, d)) return 0.0f;
   return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
@@ -106,6 +121,7 @@ class Rules {
     for (int i = 0; i < paths; ++i) {
       CheckArea(i, waypoints[i]);
       CheckCannonClear(i, waypoints[i], cannon);
+      CheckCovers(i, waypoints[i]);
       CheckWaves(i, waypoints[i]);
     }
     CheckSpacing(waypoints);
@@ -161,6 +177,27 @@ class Rules {
         return;
       }
     }
+  }
+
+  // One fault per path and cover: where the path first comes within a ball's radius of it.
+  void CheckCovers(int path, const std::vector<cp::Vec3>& w) {
+    for (const BoardCover& cover : BOARD_COVERS) {
+      if (*cover.placedBy && !Places(cover.placedBy)) continue;
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        const float d = SegmentBox(w[i], w[i + 1 < w.size() ? i + 1 : i], cover);
+        if (d >= R) continue;
+        Fault(NodeField(path, w[i]), "the path runs under " + std::string(cover.name) + " near " + Point(w[i]) +
+                                         " (balls need to keep " + Num(R) + " from x " + Num(cover.left) + " to " +
+                                         Num(cover.right) + ", y " + Num(cover.bottom) + " to " + Num(cover.top) + ")");
+        break;
+      }
+    }
+  }
+
+  bool Places(const std::string& templateName) const {
+    for (const PlacedObject& o : level_.objects)
+      if (o.templateName == templateName) return true;
+    return false;
   }
 
   // Pairs of stretches closer than a ball: on two paths anywhere, on one path where they are not
