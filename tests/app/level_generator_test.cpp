@@ -25,7 +25,8 @@ TEST(LevelGenerator, EveryDraftKeptPassesTheRules) {
       const content::LevelLoad load = content::ParseLevel(chainpop::LevelText(g.file), "Level_" + std::to_string(level) + ".json");
       ASSERT_TRUE(load.ok()) << load.Message();
       EXPECT_TRUE(content::CheckLevelRules(*load.level).empty()) << "level " << level;
-      EXPECT_EQ(load.level->attacks.colorball, chainpop::RampFor(level).colours) << "level " << level;
+      EXPECT_EQ(load.level->attacks.colorball, chainpop::RampFor(level).colours - (load.level->attacks.numPaths > 1 ? 1 : 0))
+          << "level " << level;
       families.insert(g.shape);
     }
   EXPECT_EQ(families.size(), 6u) << "every path family is drafted somewhere";

@@ -34,8 +34,10 @@ struct Seen {
   const Sphere* ball;
   cp::Vec3 pos;      // where it will be when the shot arrives
   int run = 1;       // length of its linked run of one colour
-  float urgency = 0; // 1 at the hole, 0 at the entrance
+  float urgency = 0; // 1 at the front of its chain, 0 at the back
+  float danger = 0;  // how far along its path the front of its chain is, 0 to 1
   int runId = 0;
+  int chain = 0;     // which chain controller lists it
 };
 
 // Faster than this a ball is being pushed or pulled back, not rolling: where it will be is not
@@ -64,6 +66,11 @@ cp::Vec3 Lead(const Sphere& b, const cp::Vec3& v, float t) {
   }
   return p;
 }
+
+// How much nearness to the front counts: a little while the chain is far from the hole, most of
+// all once its front has come past DANGER of the way.
+constexpr float DANGER = 0.6f;
+float UrgencyWeight(float danger) { return 10.0f + 80.0f * std::max(0.0f, danger - DANGER) / (1.0f - DANGER); }
 
 bool Matchable(Sphere::Type t) { return Quillon::Utils::IsNormalBall(t) || t == Sphere::Type::Black; }
 
@@ -168,16 +175,22 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
 
   // The board as it will be when a shot fired after the reaction arrives.
   std::vector<Seen> balls;
-  int runId = 0;
+  int runId = 0, chain = 0;
   for (SphereController* c : main->sphereControllers) {
     if (!c) continue;
+    ++chain;
     const auto& list = c->spheres;
+    float danger = 0.0f;
+    if (!list.empty() && list.front()->waypoints() && list.front()->waypoints()->size() > 1)
+      danger = static_cast<float>(list.front()->pathIndex) / static_cast<float>(list.front()->waypoints()->size() - 1);
     const std::size_t first = balls.size();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Sphere* b = list[i];
       if (b->status != Sphere::Status::Moving || b->type == Sphere::Type::Pusher) continue;
       Seen s;
       s.ball = b;
+      s.chain = chain;
+      s.danger = danger;
       const cp::Vec3 p = b->position();
       const float flight = std::hypot(p.x - cannon.x, p.y - cannon.y) / Sphere::FLYING_SPEED;
       s.pos = Lead(*b, velocity_[b->object().id()], static_cast<float>(reaction) + flight);
@@ -190,6 +203,32 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
   }
   if (balls.empty()) return std::nullopt;
   for (Seen& s : balls) s.run = static_cast<int>(std::count_if(balls.begin(), balls.end(), [&](const Seen& o) { return o.runId == s.runId; }));
+  // Per run: its middle (a shot there lands inside the run whichever neighbour it touches) and
+  // whether the balls either side of it match, so that its explosion closes into another one.
+  struct Run {
+    cp::Vec3 centre{0.0f};
+    int count = 0;
+    float combo = 0.0f;
+  };
+  std::map<int, Run> runs;
+  for (const Seen& s : balls) {
+    Run& r = runs[s.runId];
+    r.centre = r.centre + s.pos;
+    ++r.count;
+  }
+  for (auto& [id, r] : runs) r.centre = r.centre * (1.0f / static_cast<float>(r.count));
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    const Seen& s = balls[i];
+    if (i > 0 && balls[i - 1].runId == s.runId) continue;  // the run's first ball only
+    std::size_t end = i;
+    while (end + 1 < balls.size() && balls[end + 1].runId == s.runId) ++end;
+    if (i == 0 || end + 1 >= balls.size()) continue;
+    const Seen& before = balls[i - 1];
+    const Seen& after = balls[end + 1];
+    if (before.ball->type != after.ball->type || !Matchable(before.ball->type)) continue;
+    if (before.chain != s.chain || after.chain != s.chain) continue;
+    runs[s.runId].combo = before.run + after.run >= 3 ? 40.0f : 15.0f;
+  }
 
   // Whether a shot at `s` reaches it before any ball of another run.
   auto visible = [&](const Seen& s) {
@@ -216,7 +255,9 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
       if (!visible(s)) continue;
       float v;
       if (!Quillon::Utils::IsNormalBall(held)) v = s.urgency * 2.0f + static_cast<float>(s.run);  // specials: the front
-      else if (s.ball->type == held) v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) : 20.0f) + s.urgency * 10.0f;
+      else if (s.ball->type == held)
+        v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) + runs[s.runId].combo : 20.0f) +
+            s.urgency * UrgencyWeight(s.danger);
       else v = -s.urgency;  // somewhere harmless: at the back, where it pushes nothing to the hole
       if (v > value) {
         value = v;
@@ -235,7 +276,9 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
     return plan;
   }
   if (!current) return std::nullopt;
-  plan.aim = current->pos;
+  const Run& run = runs[current->runId];
+  const bool intoRun = current->ball->type == *shooter->HeldType(0) && run.count > 1;
+  plan.aim = intoRun ? run.centre : current->pos;
   return plan;
 }
 

@@ -32,9 +32,9 @@ namespace chainpop {
 
 class BotInput : public cp::InputSource {
  public:
-  static constexpr double REACTION_MIN = 0.30;
-  static constexpr double REACTION_SPREAD = 0.30;
-  static constexpr double AIM_ERROR_DEGREES = 1.2;
+  static constexpr double REACTION_MIN = 0.20;
+  static constexpr double REACTION_SPREAD = 0.20;
+  static constexpr double AIM_ERROR_DEGREES = 1.0;
   static constexpr double AIM_ERROR_UNITS = 0.08;
   // After the level ends the bot waits this long, then the run may stop.
   static constexpr double LINGER = 1.5;

@@ -96,7 +96,8 @@ Layout Spiral(std::mt19937_64& rng, int arms) {
   return l;
 }
 
-// Two paths, one in each half, mirrored: columns down and up the sides, holes near the middle.
+// Two paths, one in each half, mirrored: columns down and up the sides, holes near the middle,
+// the cannon between them.
 Layout Mirrored(float top) {
   Layout l;
   const int columns = 3;  // an odd count: the holes at the bottom, near the middle
@@ -113,10 +114,12 @@ Layout Mirrored(float top) {
   Points right;
   for (const cp::Vec3& p : left) right.push_back(P(-p.x, p.y));
   l.paths = {left, right};
+  // Between the inner columns, where it sees both of them whole.
+  l.cannon = P(0.0f, 0.3f);
   return l;
 }
 
-// An S of two loops, the upper one clockwise and the lower one curling inwards, cannon beneath.
+// An S of two loops, the upper one clockwise round the cannon and the lower one curling inwards.
 Layout DoubleLoop(std::mt19937_64& rng, float top) {
   Layout l;
   // Loops as wide as the board and a little flattened, so that the path is long enough to play.
@@ -136,7 +139,8 @@ Layout DoubleLoop(std::mt19937_64& rng, float top) {
     nodes.push_back(P(sx * w2 * k * std::cos(a), c2 + r2 * k * std::sin(a)));
   }
   l.paths.push_back(nodes);
-  l.cannon = P(sx * 2.6f, -4.5f);
+  // In the middle of the upper loop: the whole loop in sight, the lower one past the waist.
+  l.cannon = P(0.0f, c1);
   return l;
 }
 
@@ -217,7 +221,7 @@ ordered_json Placed(const std::string& name, const cp::Vec3& at, std::mt19937_64
   ordered_json o;
   o["template"] = name;
   o["position"] = Point(at);
-  if (name == "Ban" || name == "Ban1" || name == "BanSkull" || name == "BanOGIua")
+  if (name == "Ban" || name == "Ban1" || name == "BanSkull")
     o["settings"] = {{"distance", Pick(rng, 5, 7)}};
   else if (name == "TatHienVatChan")
     o["settings"] = {{"a", Pick(rng, 2, 3)}, {"b", Pick(rng, 2, 3)}};
@@ -241,8 +245,8 @@ std::optional<content::LevelFile> Read(const ordered_json& file, std::vector<std
 
 }  // namespace
 
-// Levels 13 to 18 bring in one thing at a time after the first boss-free dozen: a breather, ice,
-// a mirrored pair with black balls, another breather, two interleaved spirals, then a hard one.
+// Levels 13 to 18 bring in one thing at a time after the first dozen: a breather, ice, black
+// balls, another breather, two interleaved spirals, then a hard one before the bosses.
 RampStep EarlyStep(int level) {
   RampStep s;
   s.level = level;
@@ -254,17 +258,16 @@ RampStep EarlyStep(int level) {
       s = {level, 0.46f, 5, 2, 26, 12, 0, 0, 0, 0, 3, 1, 0, false, "spiral", {"Ban"}, "ice-covered balls come in"};
       break;
     case 15:
-      s = {level, 0.44f, 5, 2, 22, 10, 0, 1, 0, 0, 0, 1, 0, false, "mirrored", {"SpriteBan"}, "two paths with black balls"};
+      s = {level, 0.44f, 5, 2, 24, 10, 0, 1, 0, 0, 0, 1, 0, false, "double-loop", {"SpriteBan"}, "black balls"};
       break;
     case 16:
-      s = {level, 0.42f, 4, 2, 26, 10, 1, 0, 0, 0, 0, 1, 0, true, "double-loop", {}, "quiet level"};
+      s = {level, 0.42f, 4, 2, 26, 10, 1, 0, 0, 0, 0, 1, 0, true, "serpentine", {}, "quiet level"};
       break;
     case 17:
       s = {level, 0.45f, 5, 2, 18, 8, 1, 0, 0, 0, 2, 1, 0, false, "twin-spiral", {"Ban1"}, "two interleaved paths with ice"};
       break;
     default:
-      s = {level, 0.48f, 5, 3, 30, 12, 0, 1, 0, 1, 2, 2, 0, false, "serpentine", {"BanSkull", "TatHienVatChan"},
-           "hard level before the bosses"};
+      s = {level, 0.48f, 5, 3, 28, 12, 0, 1, 0, 1, 2, 2, 0, false, "zigzag", {"BanSkull"}, "hard level before the bosses"};
       break;
   }
   return s;
@@ -280,12 +283,12 @@ RampStep RampFor(int level) {
   s.speed = std::min(0.56f, 0.42f + 0.0032f * static_cast<float>(band)) - (s.quiet ? 0.05f : 0.0f);
   s.colours = level <= 25 ? 4 : level <= 45 ? 5 : 6;
   if (s.quiet) s.colours = std::max(4, s.colours - 1);
-  s.waves = level < 30 ? 2 : (level < 50 || s.quiet) ? 3 : 4;
-  s.firstWave = 24 + band / 3 - (s.quiet ? 4 : 0);
-  s.laterWave = 10 + band / 6;
+  s.waves = level < 35 || s.quiet ? 2 : 3;
+  s.firstWave = 24 + band / 5 - (s.quiet ? 4 : 0);
+  s.laterWave = 10 + band / 8;
   if (!s.quiet) {
     s.hidden = level >= 21 ? 1 + (level >= 45 ? 1 : 0) : 0;
-    s.black = level >= 25 ? 1 + (hard ? 1 : 0) : 0;
+    s.black = level >= 25 ? 1 + (hard && level >= 40 ? 1 : 0) : 0;
     s.ghost = level >= 28 && level % 3 == 0 ? 1 : 0;
     s.stone = level >= 31 && level % 2 == 1 ? 1 : 0;
     s.ice = level >= 22 ? 2 + band / 12 : 0;
@@ -293,13 +296,22 @@ RampStep RampFor(int level) {
   }
   static const char* const SHAPES[] = {"serpentine", "spiral", "mirrored", "zigzag", "twin-spiral", "double-loop"};
   s.shape = SHAPES[(level * 5) % 6];
-  // Enemies: one from 22, two on hard levels from 30, three on hard levels from 45.
+  // Two paths are the hardest thing: from 40 on never on a hard level, from 50 on only on quiet ones.
+  if (((level >= 50 && !s.quiet) || (level >= 40 && hard)) &&
+      (s.shape == std::string("mirrored") || s.shape == std::string("twin-spiral")))
+    s.shape = level % 2 == 0 ? "zigzag" : "spiral";
+  // Enemies: one from 22, two on hard levels from 35, three on hard levels from 50.
   static const char* const EARLY[] = {"Ban", "SpriteBan", "Ban1"};
-  static const char* const LATER[] = {"BanSkull", "TatHienVatChan", "BanOGIua", "Ban1", "Ban"};
+  static const char* const LATER[] = {"BanSkull", "TatHienVatChan", "SpriteBan", "Ban1", "Ban"};
   if (!s.quiet && level >= 22) {
-    const int count = 1 + (hard && level >= 30 ? 1 : 0) + (hard && level >= 45 ? 1 : 0);
+    const int count = 1 + (hard && level >= 35 ? 1 : 0) + (hard && level >= 50 ? 1 : 0);
     for (int k = 0; k < count; ++k)
       s.enemies.push_back(level < 30 ? EARLY[(level + k) % 3] : LATER[(level + 2 * k) % 5]);
+  }
+  // Two chains already ask for two places at once: two waves and one enemy at most beside them.
+  if (s.shape == std::string("mirrored") || s.shape == std::string("twin-spiral")) {
+    s.waves = std::min(s.waves, 2);
+    if (s.enemies.size() > 1) s.enemies.resize(1);
   }
   if (level == 23) {
     // The balloon guide: the floating shooter under the top bar that the player learns to beat.
@@ -340,7 +352,8 @@ GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
     f["$schema"] = "level.schema.json";
     f["speed"] = Round2(step.speed - (layout.paths.size() > 1 ? 0.06f : 0.0f));
     f["numPaths"] = static_cast<int>(layout.paths.size());
-    f["colorball"] = step.colours;
+    // Two chains bring twice the balls: one colour fewer keeps them as hard as one.
+    f["colorball"] = layout.paths.size() > 1 ? std::max(3, step.colours - 1) : step.colours;
     f["maxSameBalls"] = 4;
     f["sameBallCoef"] = step.quiet ? 240 : 200;
     f["attacks"] = Waves(step, shortest, rng);

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Tunes drafted level files to the bot: each level's speed and wave sizes are scaled by one
+factor, found by bisection, until the bot wins it about as often as the ramp asks (one colour fewer
+when even a gentle factor is too hard, one more when even the strongest is too easy). A designer's tool, run by hand after
+`chainpop levels generate`; the files it writes are plain level files, looked at before they ship.
+
+  tools/levelgen/tune.py --chainpop build/release/apps/chainpop --drafts DRAFTS --out DIR 13 14 21-39
+
+The ramp of wins: about 70 % at level 13 falling to 40 % at 59, 15 points less on the hard levels
+(ending in 4 or 9) and about 75 % on the quiet ones (ending in 1 or 6).
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+# The strongest factor tried: the speed up to 1.45 times the draft's.
+TOP = 2.0
+
+
+def target_win(level):
+    if level % 5 == 1:
+        return 0.75
+    t = 0.70 - 0.30 * (level - 13) / 46.0
+    if level % 5 == 4:
+        t -= 0.15
+    return max(0.3, t)
+
+
+def scaled(draft, factor, colours):
+    level = json.loads(json.dumps(draft))
+    level["speed"] = round(draft["speed"] * (0.55 + 0.45 * factor), 3)
+    # Beyond the draft only the speed grows: the waves already fill what the path holds.
+    factor = min(factor, 1.0)
+    level["colorball"] = colours
+    for wave in level["attacks"]:
+        if "listBalls" in wave:
+            tokens = wave["listBalls"].split(" ")
+            keep = max(6, round(len(tokens) * (0.6 + 0.4 * factor)))
+            # Drop plain balls from the back; the specials stay.
+            while len(tokens) > keep and "x" in tokens:
+                tokens.reverse(); tokens.remove("x"); tokens.reverse()
+            wave["listBalls"] = " ".join(tokens)
+        else:
+            n = max(6, round(wave["ballFrom"] * (0.6 + 0.4 * factor)))
+            wave["ballFrom"], wave["ballTo"] = n, n + 4
+    return level
+
+
+def text(level):
+    s = json.dumps(level, indent=2)
+    return re.sub(r"\[\s*(-?[0-9.eE+-]+),\s*(-?[0-9.eE+-]+)(,\s*(-?[0-9.eE+-]+))?\s*\]",
+                  lambda m: "[" + ", ".join(g for g in (m.group(1), m.group(2), m.group(4)) if g) + "]", s) + "\n"
+
+
+def balance(chainpop, folder, seeds, jobs):
+    report = os.path.join(folder, "report.json")
+    subprocess.run([chainpop, "levels", "balance", "--seeds", str(seeds), "--jobs", str(jobs), "--levels-dir", folder,
+                    "--out", report], check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"))
+    with open(report) as f:
+        return {l["level"]: (l["winPercent"] / 100.0, l["medianTime"]) for l in json.load(f)["levels"]}
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p.add_argument("--chainpop", required=True)
+    p.add_argument("--drafts", required=True)
+    p.add_argument("--out", required=True)
+    p.add_argument("--seeds", type=int, default=10)
+    p.add_argument("--jobs", type=int, default=6)
+    p.add_argument("--rounds", type=int, default=8)
+    p.add_argument("levels", nargs="+")
+    a = p.parse_args()
+    levels = []
+    for spec in a.levels:
+        lo, _, hi = spec.partition("-")
+        levels += range(int(lo), int(hi or lo) + 1)
+    drafts = {}
+    for n in levels:
+        path = os.path.join(a.drafts, f"Level_{n}.json")
+        if os.path.exists(path):
+            with open(path) as f:
+                drafts[n] = json.load(f)
+    state = {n: {"lo": 0.0, "hi": TOP, "colours": d["colorball"]} for n, d in drafts.items()}
+    best = {}
+    with tempfile.TemporaryDirectory() as work:
+        for round_ in range(a.rounds):
+            for n, s in state.items():
+                s["f"] = 1.0 if round_ == 0 else (s["lo"] + s["hi"]) / 2
+                with open(os.path.join(work, f"Level_{n}.json"), "w") as f:
+                    f.write(text(scaled(drafts[n], s["f"], s["colours"])))
+            results = balance(a.chainpop, work, a.seeds, a.jobs)
+            for n, s in state.items():
+                win, time = results[n]
+                miss = abs(win - target_win(n))
+                if n not in best or miss < best[n][0]:
+                    best[n] = (miss, s["f"], s["colours"], win, time)
+                if win < target_win(n):
+                    s["hi"] = s["f"]
+                    # Too hard even at the gentlest factor: one colour fewer, from the top.
+                    if s["f"] <= 0.3 and s["colours"] > max(3, drafts[n]["colorball"] - 1):
+                        s.update(lo=0.0, hi=TOP, colours=s["colours"] - 1)
+                else:
+                    s["lo"] = s["f"]
+                    # Too easy even at the strongest factor: one colour more, from the top.
+                    if s["f"] >= TOP - 0.15 and s["colours"] < min(6, drafts[n]["colorball"] + 1):
+                        s.update(lo=0.0, hi=TOP, colours=s["colours"] + 1)
+            print(f"round {round_ + 1}: " + " ".join(f"{n}:{results[n][0]:.0%}" for n in sorted(results)), flush=True)
+    os.makedirs(a.out, exist_ok=True)
+    for n, (miss, f, colours, win, time) in sorted(best.items()):
+        with open(os.path.join(a.out, f"Level_{n}.json"), "w") as out:
+            out.write(text(scaled(drafts[n], f, colours)))
+        print(f"level {n}: factor {f:.2f} colours {colours} win {win:.0%} (ramp {target_win(n):.0%}) median {time:.0f} s")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
