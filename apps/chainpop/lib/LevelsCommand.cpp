@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chainpop/lib/LevelGenerator.h"
+#include "chainpop/lib/LevelTargets.h"
 #include "chainpop/lib/Window.h"
 #include "content/Content.h"
 #include "content/LevelScene.h"
@@ -293,39 +294,6 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-// The value a share `q` (0 to 1) of the sorted values stay below, interpolated between neighbours.
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const double at = q * static_cast<double>(v.size() - 1);
-  const std::size_t i = static_cast<std::size_t>(at);
-  const double f = at - static_cast<double>(i);
-  return i + 1 < v.size() ? v[i] * (1.0 - f) + v[i + 1] * f : v[i];
-}
-
-// A level's score target from its bot wins: the bar is full where the best quarter of the wins
-// ends, so the best quarter earns three stars, a median win two, and a poor one one or two.
-int TargetFromWins(const std::vector<double>& winScores) {
-  const double q = Quantile(winScores, 0.75);
-  return std::max(500, static_cast<int>(std::lround(q / 50.0)) * 50);
-}
-
-// Writes a new score target into a level file, changing nothing else of its text.
-bool SetScoreTarget(const std::string& path, int target, std::string& error) {
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  static const std::regex score("\"score\":\\s*[0-9]+");
-  if (!in || !std::regex_search(text, score)) {
-    error = path + ": no score field to set";
-    return false;
-  }
-  text = std::regex_replace(text, score, "\"score\": " + std::to_string(target), std::regex_constants::format_first_only);
-  std::ofstream out(path, std::ios::trunc);
-  out << text;
-  if (!out) error = path + ": cannot write";
-  return static_cast<bool>(out);
 }
 
 // Win % as bars and the median time as dots, per level, with a few labels.
