@@ -1,5 +1,5 @@
-// The engine's per-frame costs: an empty frame, the contact pass with 500 trigger volumes, and a
-// frame with 1,000 waiting routines.
+// The engine's per-frame costs: an empty frame, the contact pass with 500 trigger volumes and with
+// a level's 100-ball chain, and a frame with 1,000 waiting routines.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,6 +52,47 @@ void BM_ContactPass500(benchmark::State& state) {
   state.counters["contacts"] = static_cast<double>(engine.scene().contacts().contactCount());
 }
 BENCHMARK(BM_ContactPass500)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A level's contact pass: a chain of 100 touching balls under one parent (as the chain holds
+// them) rolling along a serpentine, the cannon, and the screen's bounds box over all of them.
+void BM_ContactPassLevel(benchmark::State& state) {
+  cp::Engine engine;
+  cp::Object& bounds = engine.scene().CreateObject("bounds");
+  cp::TriggerVolume::AddBox(bounds, {3.6f, 6.4f, 1.0f});
+  cp::Object& cannon = engine.scene().CreateObject("cannon");
+  cannon.SetPosition({0.0f, -4.6f, 0.0f});
+  cp::TriggerVolume::AddSphere(cannon, 0.45f);
+  cp::Object& chain = engine.scene().CreateObject("chain");
+  std::vector<cp::Object*> balls;
+  for (int i = 0; i < 100; ++i) {
+    cp::Object& o = engine.scene().CreateObject("ball", &chain);
+    // A hair over the chain's spacing, so that rounding in the placing below never parts two.
+    cp::TriggerVolume::AddSphere(o, 0.2601f);
+    balls.push_back(&o);
+  }
+  // Rows of 12 balls 1.1 apart, each ball 0.52 behind the one before along the trail.
+  auto place = [&](float along) {
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      const float s = along - 0.52f * static_cast<float>(i);
+      const int row = static_cast<int>(std::floor(s / 6.24f));
+      const float t = s - 6.24f * static_cast<float>(row);
+      const float x = row % 2 == 0 ? -3.0f + t : 3.24f - t;
+      balls[i]->SetLocalPosition({x, 4.6f - 1.1f * static_cast<float>(row), 0.0f});
+    }
+  };
+  place(52.0f);
+  engine.Step();
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Ten seconds of rolling, over and over (the chain stays on the screen).
+    place(52.0f + 0.01f * static_cast<float>(++frame % 600));
+    state.ResumeTiming();
+    engine.scene().contacts().Step();
+  }
+  state.counters["contacts"] = static_cast<double>(engine.scene().contacts().contactCount());
+}
+BENCHMARK(BM_ContactPassLevel)->Unit(benchmark::kMicrosecond);
 
 struct Host : cp::Behaviour {};
 

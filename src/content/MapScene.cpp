@@ -379,7 +379,18 @@ void BuildBars(cp::Scene& s) {
             });
 }
 
+}  // namespace
+
+void PaintMapAhead() {
+  art::PaintMapAhead((std::clamp(LevelController::GetUnlockLevel(), 1, CommonConst::TOTAL_LEVELS) - 1) / art::LEVELS_PER_LAND);
+}
+
+namespace {
+
 void BuildMap(cp::Scene& s, const ContentOptions& options) {
+  // The map opens on the frontier's land: its pictures are painted first, on a worker, while the
+  // map is built (headless, nothing is painted unless a screenshot reads it).
+  if (!options.headless) PaintMapAhead();
   const ScreenFittingParts fitting = AddScreenFitting(s, options);
   if (fitting.mainCamera)
     if (cp::Camera* camera = fitting.mainCamera->object().Get<cp::Camera>()) camera->background = art::MapLandTint(0);

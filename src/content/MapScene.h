@@ -15,4 +15,9 @@ float MapContentHeight();
 
 void RegisterMapScene(cp::Scene& scene, const ContentOptions& options);
 
+// Starts painting the map's pictures on a worker, the land the map opens on (the frontier's)
+// first: a run that starts on the map calls it while the window opens. The map calls it again
+// when it is built (nothing is painted twice).
+void PaintMapAhead();
+
 }  // namespace content

@@ -2,8 +2,11 @@
 // switched off or its object goes away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/ContactSystem.h"
@@ -130,6 +133,109 @@ TEST(Contacts, StrayVolumesFarAwayDoNotDisturbThePass) {
   Ball(engine, log, "nan", std::nanf(""));
   engine.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"a+b", "b+a"}));
+}
+
+}  // namespace
+
+namespace {
+
+// What touching means, pair by pair, from the objects' own world transforms.
+bool TouchByDefinition(const TriggerVolume& a, const TriggerVolume& b) {
+  auto centre = [](const TriggerVolume& v) { return v.object().TransformPoint(v.center()); };
+  auto scale = [](const TriggerVolume& v) { return glm::abs(v.object().lossyScale()); };
+  const cp::Vec3 ca = centre(a), cb = centre(b), sa = scale(a), sb = scale(b);
+  const bool sphereA = a.shape() == TriggerVolume::Shape::Sphere, sphereB = b.shape() == TriggerVolume::Shape::Sphere;
+  auto radius = [](const TriggerVolume& v, const cp::Vec3& s) { return v.radius() * std::max({s.x, s.y, s.z}); };
+  if (sphereA && sphereB) {
+    const cp::Vec3 d = ca - cb;
+    const float r = radius(a, sa) + radius(b, sb);
+    return d.x * d.x + d.y * d.y + d.z * d.z <= r * r;
+  }
+  if (!sphereA && !sphereB) {
+    const cp::Vec3 d = glm::abs(ca - cb), h = a.halfExtents() * sa + b.halfExtents() * sb;
+    return d.x <= h.x && d.y <= h.y && d.z <= h.z;
+  }
+  const TriggerVolume& s = sphereA ? a : b;
+  const TriggerVolume& box = sphereA ? b : a;
+  const cp::Vec3 c = sphereA ? ca : cb, bc = sphereA ? cb : ca;
+  const cp::Vec3 h = box.halfExtents() * (sphereA ? sb : sa);
+  const cp::Vec3 n = glm::clamp(c, bc - h, bc + h), e = n - c;
+  const float r = radius(s, sphereA ? sa : sb);
+  return e.x * e.x + e.y * e.y + e.z * e.z <= r * r;
+}
+
+// Crowds of balls of a few sizes (some under moved, turned and scaled parents), a few boxes, one
+// over the whole crowd, volumes switched off or deactivated, one with a broken position, and a row
+// of balls that just touch: every frame, the contacts are exactly the touching pairs (to the last
+// bit of the objects' own transforms), and each begins and ends once.
+TEST(Contacts, ManyVolumesMeetExactlyTheOnesTheyTouch) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    std::vector<std::string> log;
+    Engine engine(seed);
+    cp::Random& rng = engine.random();
+    std::vector<TriggerVolume*> volumes;
+    Object& chain = engine.scene().CreateObject("chain");
+    chain.SetPosition({0.3f, -0.2f, 0.0f});
+    Object& turned = engine.scene().CreateObject("turned");
+    turned.SetAngleZ(30.0f);
+    turned.SetLocalScale({1.5f, 1.5f, 1.0f});
+    Object& screen = engine.scene().CreateObject("screen");
+    volumes.push_back(&TriggerVolume::AddBox(screen, {3.0f, 5.0f, 1.0f}));
+    for (int i = 0; i < 150; ++i) {
+      const int kind = rng.Range(0, 10);
+      Object* parent = kind < 4 ? &chain : kind < 5 ? &turned : nullptr;
+      Object& o = engine.scene().CreateObject("v" + std::to_string(i), parent);
+      o.SetLocalPosition({rng.Range(-3.5f, 3.5f), rng.Range(-5.5f, 5.5f), kind == 9 ? 0.3f : 0.0f});
+      if (kind == 8) {
+        volumes.push_back(&TriggerVolume::AddBox(o, {rng.Range(0.1f, 0.8f), rng.Range(0.1f, 0.4f), 0.5f}));
+      } else {
+        const float r = i % 25 == 0 ? 0.45f : kind == 7 ? 0.36f : 0.26f;
+        volumes.push_back(&TriggerVolume::AddSphere(o, r, kind == 6 ? cp::Vec3(0.1f, 0.0f, 0.0f) : cp::Vec3(0.0f)));
+      }
+      o.Add<Listener>(log);
+    }
+    Ball(engine, log, "nan", std::nanf(""));
+    // A still row of balls that just touch, as a chain lays them, under a parent of its own.
+    Object& row = engine.scene().CreateObject("row");
+    row.SetPosition({-2.1f, 6.7f, 0.0f});
+    const std::size_t moving = volumes.size();
+    for (int k = 0; k < 10; ++k) {
+      Object& o = engine.scene().CreateObject("row" + std::to_string(k), &row);
+      o.SetLocalPosition({0.52f * static_cast<float>(k), 0.0f, 0.0f});
+      volumes.push_back(&TriggerVolume::AddSphere(o, 0.26f));
+      o.Add<Listener>(log);
+    }
+    std::map<std::pair<const Object*, const Object*>, bool> touching;
+    for (int frame = 0; frame < 8; ++frame) {
+      log.clear();
+      engine.Step();
+      std::size_t expected = 0, changes = 0;
+      for (std::size_t i = 0; i < volumes.size(); ++i)
+        for (std::size_t j = i + 1; j < volumes.size(); ++j) {
+          const TriggerVolume& a = *volumes[i];
+          const TriggerVolume& b = *volumes[j];
+          const bool live = a.enabled() && b.enabled() && a.object().activeInHierarchy() && b.object().activeInHierarchy();
+          const bool now = live && TouchByDefinition(a, b);
+          bool& was = touching[{&a.object(), &b.object()}];
+          // The screen's box has no listener: a change shows once, on the ball's side.
+          changes += now != was ? (&a.object() == &screen ? 1u : 2u) : 0u;
+          was = now;
+          expected += now ? 1u : 0u;
+        }
+      ASSERT_EQ(engine.scene().contacts().contactCount(), expected) << "seed " << seed << ", frame " << frame;
+      ASSERT_EQ(log.size(), changes) << "seed " << seed << ", frame " << frame;
+      // Everything drifts a little, some volumes switch off and on, the turned parent turns.
+      for (std::size_t k = 0; k < moving; ++k) {
+        TriggerVolume* v = volumes[k];
+        Object& o = v->object();
+        o.SetLocalPosition(o.localPosition() + cp::Vec3(rng.Range(-0.05f, 0.05f), rng.Range(-0.05f, 0.05f), 0.0f));
+        if (rng.Range(0, 40) == 0) v->SetEnabled(!v->enabled());
+      }
+      turned.SetAngleZ(turned.angleZ() + 7.0f);
+      if (frame == 5) chain.SetActive(false);
+      if (frame == 8) chain.SetActive(true);
+    }
+  }
 }
 
 }  // namespace

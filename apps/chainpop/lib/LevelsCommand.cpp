@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
+#include "chainpop/lib/App.h"
 #include "chainpop/lib/LevelGenerator.h"
 #include "chainpop/lib/LevelTargets.h"
 #include "chainpop/lib/Window.h"
@@ -40,8 +40,6 @@
 #include "platform/tween/CatmullRom.h"
 #include "progress/CPlayerPrefs.h"
 #include "util/GameSettings.h"
-
-extern char** environ;
 
 namespace chainpop {
 
@@ -230,29 +228,38 @@ std::string SelfPath() {
   return ec ? std::string("chainpop") : p.string();
 }
 
+// Each game runs in a child forked from this process (which has loaded every library and run no
+// game), writing to a pipe: it starts in a fraction of the time a new executable takes, which is
+// most of a short game's cost.
 bool Start(Game& g, const std::string& exe, const std::vector<std::string>& common) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return false;
   std::vector<std::string> args = {exe, "--headless", "--bot", "--report", "--level", std::to_string(g.level),
                                    "--seed", std::to_string(g.seed)};
   args.insert(args.end(), common.begin(), common.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int rc = posix_spawn(&g.pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  std::fflush(nullptr);  // nothing buffered here is written twice
+  g.started = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int code = RunApp(static_cast<int>(args.size()), argv.data());
+    std::fflush(stdout);
+    _exit(code);
+  }
   close(pipeFds[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     close(pipeFds[0]);
     return false;
   }
+  g.pid = pid;
   g.fd = pipeFds[0];
-  g.started = std::chrono::steady_clock::now();
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "chainpop/lib/Window.h"
 #include "content/ChainLooks.h"
 #include "content/Content.h"
+#include "content/MapScene.h"
 #include "content/art/Art.h"
 #include "content/sound/Sounds.h"
 #include "platform/analytics/Analytics.h"
@@ -259,6 +260,7 @@ int RunGame(const RunOptions& options) {
   // them; sounds are never made.
   content::art::SetPaintOnDemand(options.headless);
   std::future<void> art = options.headless ? std::async(std::launch::deferred, [] {}) : content::PreloadAsync();
+  if (!options.headless && content::StartScene(contentOptions) == content::MAP_SCENE) content::PaintMapAhead();
   std::unique_ptr<GameWindow> window;
   if (!options.headless) {
     window = std::make_unique<GameWindow>();

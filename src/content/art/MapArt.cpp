@@ -5,6 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "content/art/Art.h"
 #include "content/art/Paint.h"
@@ -13,8 +20,16 @@ namespace content::art {
 
 namespace {
 
-cp::Sprite Make(const Paint& p, const std::string& name, float ppu = 100.0f, int border = 0) {
-  cp::Sprite s = cp::Sprite::Of(p.ToImage(name), ppu);
+// A w × h picture that `paint` paints the first time its pixels are read: building the map only
+// sizes its pictures, and the worker of PaintMapAhead (or the first frame that draws one) paints them.
+cp::Sprite Make(int w, int h, const std::string& name, std::function<void(Paint&)> paint, float ppu = 100.0f,
+                int border = 0) {
+  auto image = std::make_shared<cp::Image>(w, h, name, [w, h, paint = std::move(paint)](std::uint32_t* out) {
+    Paint p(w, h);
+    paint(p);
+    p.WritePixels(out);
+  });
+  cp::Sprite s = cp::Sprite::Of(std::move(image), ppu);
   for (int& b : s.border) b = border;
   return s;
 }
@@ -63,9 +78,9 @@ float TiledNoise(float x, float y, int period, unsigned seed) {
 cp::Sprite MakeGround(int land) {
   const Land& L = LandOf(land);
   // A third of the drawn size: the ground is soft, the props and buttons carry the detail.
-  const int w = 240, h = 480;
-  Paint p(w, h);
+  constexpr int w = 240, h = 480;
   const unsigned seed = 101u + static_cast<unsigned>(land) * 7u;
+  return Make(w, h, std::string("map ground ") + L.name, [&L, seed](Paint& p) {
   p.Each([&](int x, int y) {
     const float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;
     // Large soft patches and a fine grain, both repeating over the picture.
@@ -88,19 +103,19 @@ cp::Sprite MakeGround(int land) {
     if (i % 3 == 0) p.Circle({x, y}, r, C(L.accent).WithAlpha(0.85f), 0.8f);
     else p.Circle({x, y}, r * 0.8f, Shade(C(L.patch), 1.15f).WithAlpha(0.6f), 0.8f);
   }
-  return Make(p, std::string("map ground ") + L.name, 100.0f / 3.0f);
+  }, 100.0f / 3.0f);
 }
 
 cp::Sprite MakeStone(int land) {
   const Land& L = LandOf(land);
-  Paint p(44, 32);
+  return Make(44, 32, std::string("map stone ") + L.name, [&L](Paint& p) {
   p.Shape(0, 0, 44, 32, [](Vec2 q) { return glm::length((q - Vec2(22, 18)) / Vec2(20, 12)) * 12 - 12; },
           [](Vec2) { return Color{0, 0, 0, 0.3f}; }, 2.0f);
   p.Shape(0, 0, 44, 32, [](Vec2 q) { return glm::length((q - Vec2(22, 14)) / Vec2(19, 11)) * 11 - 11; },
           [&](Vec2 q) { return Shade(C(L.stone), 1.05f - (q.y - 4) / 40.0f); });
   p.Shape(0, 0, 44, 32, [](Vec2 q) { return glm::length((q - Vec2(19, 10)) / Vec2(10, 4)) * 4 - 4; },
           [](Vec2) { return Color::White().WithAlpha(0.45f); });
-  return Make(p, std::string("map stone ") + L.name);
+  });
 }
 
 // Props are drawn on a 128 × 128 canvas (y down), standing on its bottom middle.
@@ -192,7 +207,7 @@ void Bush(Paint& p, const Land& L) {
 
 cp::Sprite MakeProp(int land, int variant) {
   const Land& L = LandOf(land);
-  Paint p(128, 128);
+  cp::Sprite s = Make(128, 128, std::string("map prop ") + L.name + " " + std::to_string(variant), [&L, land, variant](Paint& p) {
   if (variant == 0) {
     switch (L.tree) {
       case 0: RoundTree(p, L, 1.0f); break;
@@ -206,7 +221,7 @@ cp::Sprite MakeProp(int land, int variant) {
   } else {
     Rock(p, L);
   }
-  cp::Sprite s = Make(p, std::string("map prop ") + L.name + " " + std::to_string(variant));
+  });
   s.pivot = {0.5f, 0.08f};
   return s;
 }
@@ -214,13 +229,14 @@ cp::Sprite MakeProp(int land, int variant) {
 cp::Sprite MakeButton(MapButtonLook look) {
   const int n = 128;
   const Vec2 c{64, 62};
-  Paint p(n, n);
   Color top, bottom, rim;
   switch (look) {
     case MapButtonLook::Open: top = C(0xFFD45AFF), bottom = C(0xF08A1EFF), rim = C(0xFFF4D0FF); break;
     case MapButtonLook::Done: top = C(0x7FD8FFFF), bottom = C(0x2B7FE0FF), rim = C(0xE8F7FFFF); break;
     default: top = C(0xB4BAC6FF), bottom = C(0x6D7484FF), rim = C(0xD8DCE4FF); break;
   }
+  const char* name = look == MapButtonLook::Open ? "map button open" : look == MapButtonLook::Done ? "map button done" : "map button locked";
+  return Make(n, n, name, [c, top, bottom, rim](Paint& p) {
   // Drop shadow, a dark base (the button's side), the rim and the domed face.
   p.Circle(c + Vec2(0, 6), 56, Color{0, 0, 0, 0.35f}, 4.0f);
   p.Circle(c + Vec2(0, 4), 54, Shade(bottom, 0.55f));
@@ -231,11 +247,11 @@ cp::Sprite MakeButton(MapButtonLook look) {
   // A glossy highlight across the top.
   p.Shape(0, 0, n, n, [c](Vec2 q) { return glm::length((q - (c + Vec2(0, -22))) / Vec2(32, 17)) * 17 - 17; },
           [](Vec2 q) { return Color::White().WithAlpha(0.45f * std::clamp(1.0f - (q.y - 20) / 34.0f, 0.0f, 1.0f)); });
-  return Make(p, look == MapButtonLook::Open ? "map button open" : look == MapButtonLook::Done ? "map button done" : "map button locked");
+  });
 }
 
 cp::Sprite MakeGlow() {
-  Paint p(160, 160);
+  return Make(160, 160, "map glow", [](Paint& p) {
   p.Each([](int x, int y) {
     const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(80, 80)) / 80.0f;
     const float ring = std::exp(-std::pow((d - 0.72f) / 0.16f, 2.0f));
@@ -247,11 +263,11 @@ cp::Sprite MakeGlow() {
     const Vec2 dir{std::cos(a), std::sin(a)};
     p.Line(Vec2(80, 80) + dir * 60.0f, Vec2(80, 80) + dir * 76.0f, 4, Color::Hex(0xFFF3B0C0), 1.5f);
   }
-  return Make(p, "map glow");
+  });
 }
 
 cp::Sprite MakeMarker() {
-  Paint p(72, 88);
+  return Make(72, 88, "map marker", [](Paint& p) {
   // A map pin: a round head with a star, pointing down.
   p.Shape(0, 0, 72, 88, [](Vec2 q) { return std::min(SdCircle(q, {36, 32}, 28), SdPolygon(q, {{16, 46}, {56, 46}, {36, 84}})); },
           [](Vec2) { return Color{0, 0, 0, 0.3f}; }, 3.0f);
@@ -260,18 +276,18 @@ cp::Sprite MakeMarker() {
   p.Circle({36, 30}, 19, Color::White());
   p.Star({36, 31}, 15, 6.5f, 5, 0, Color::Hex(0xFFC21AFF));
   p.Circle({26, 18}, 6, Color::White().WithAlpha(0.5f));
-  return Make(p, "map marker");
+  });
 }
 
 cp::Sprite MakeSignBoard() {
-  Paint p(96, 64);
+  return Make(96, 64, "map sign", [](Paint& p) {
   p.RoundRect(2, 6, 92, 56, 14, Color{0, 0, 0, 0.35f}, 3);
   p.RoundRect(2, 2, 92, 56, 14, Color::Hex(0x6B3F1FFF));
   p.RoundRectGradient(6, 5, 84, 48, 11, Color::Hex(0xC98A4BFF), Color::Hex(0x9A5E2CFF));
   for (int k = 0; k < 3; ++k) p.Line({12.0f, 18.0f + k * 12.0f}, {84.0f, 18.0f + k * 12.0f}, 1.2f, Color::Hex(0x7A4A22A0));
   p.Circle({14, 14}, 3, Color::Hex(0x4A2A12FF));
   p.Circle({82, 14}, 3, Color::Hex(0x4A2A12FF));
-  return Make(p, "map sign", 100.0f, 24);
+  }, 100.0f, 24);
 }
 
 // Pictures per land, made once and shared: the map's builder asks from one thread only.
@@ -326,21 +342,23 @@ const cp::Sprite& MapSeam(int land) {
   return Cached(cache, std::max(1, land), [](int upper) {
     // The grounds repeat upwards, so both continue through the seam with the same bottom rows:
     // blend the land below's rows into this land's, row by row.
-    const cp::Image& lower = *MapGround(upper - 1).image;
-    const cp::Image& above = *MapGround(upper).image;
-    const int w = above.width(), h = above.height(), rows = MAP_SEAM_ROWS;
-    auto img = std::make_shared<cp::Image>(w, rows, std::string("map seam ") + MapLandName(upper));
-    for (int y = 0; y < rows; ++y) {
-      const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(rows);  // 0 at the top
-      const float k = t * t * (3.0f - 2.0f * t);                                  // the land below's share
-      for (int x = 0; x < w; ++x) {
-        std::uint8_t r0, g0, b0, a0, r1, g1, b1, a1;
-        cp::Image::Unpack(above.at(x, h - rows + y), r0, g0, b0, a0);
-        cp::Image::Unpack(lower.at(x, h - rows + y), r1, g1, b1, a1);
-        auto mix = [k](std::uint8_t u, std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(u + (v - u) * k)); };
-        img->at(x, y) = cp::Image::Pack(mix(r0, r1), mix(g0, g1), mix(b0, b1), 255);
+    std::shared_ptr<const cp::Image> lower = MapGround(upper - 1).image, above = MapGround(upper).image;
+    const int w = above->width(), rows = MAP_SEAM_ROWS;
+    auto img = std::make_shared<cp::Image>(w, rows, std::string("map seam ") + MapLandName(upper),
+                                           [lower, above, w, rows](std::uint32_t* out) {
+      const int h = above->height();
+      for (int y = 0; y < rows; ++y) {
+        const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(rows);  // 0 at the top
+        const float k = t * t * (3.0f - 2.0f * t);                                  // the land below's share
+        for (int x = 0; x < w; ++x) {
+          std::uint8_t r0, g0, b0, a0, r1, g1, b1, a1;
+          cp::Image::Unpack(above->at(x, h - rows + y), r0, g0, b0, a0);
+          cp::Image::Unpack(lower->at(x, h - rows + y), r1, g1, b1, a1);
+          auto mix = [k](std::uint8_t u, std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(u + (v - u) * k)); };
+          out[static_cast<std::size_t>(y) * w + x] = cp::Image::Pack(mix(r0, r1), mix(g0, g1), mix(b0, b1), 255);
+        }
       }
-    }
+    });
     return cp::Sprite::Of(img, 100.0f / 3.0f);
   });
 }
@@ -348,6 +366,62 @@ const cp::Sprite& MapSeam(int land) {
 const cp::Sprite& MapSignBoard() {
   static const cp::Sprite s = MakeSignBoard();
   return s;
+}
+
+namespace {
+
+// The worker of PaintMapAhead; at exit it stops after the picture in hand.
+struct Ahead {
+  std::future<void> work;
+  std::atomic<bool> stop{false};
+  ~Ahead() {
+    stop = true;
+    if (work.valid()) work.wait();
+  }
+};
+
+using Pictures = std::vector<std::shared_ptr<const cp::Image>>;
+
+void AddLand(Pictures& order, int land) {
+  order.push_back(MapGround(land).image);
+  if (land > 0) {
+    order.push_back(MapGround(land - 1).image);
+    order.push_back(MapSeam(land).image);
+    order.push_back(MapProp(land - 1, 1).image);
+  }
+  order.push_back(MapTrailStone(land).image);
+  for (int v = 0; v < MAP_PROP_VARIANTS; ++v) order.push_back(MapProp(land, v).image);
+}
+
+}  // namespace
+
+void PaintMapAhead(int first) {
+  static Ahead ahead;
+  if (ahead.work.valid()) {
+    if (ahead.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    ahead.work.get();
+  }
+  // The pictures are made (sized) here, on the map's thread; the worker only paints them.
+  Pictures order;
+  for (MapButtonLook look : {MapButtonLook::Open, MapButtonLook::Done, MapButtonLook::Locked})
+    order.push_back(MapLevelButton(look).image);
+  order.push_back(MapGlow().image);
+  order.push_back(MapMarker().image);
+  order.push_back(MapSignBoard().image);
+  first = std::clamp(first, 0, MAP_LANDS - 1);
+  AddLand(order, first);
+  for (int d = 1; d < MAP_LANDS; ++d) {
+    if (first + d < MAP_LANDS) AddLand(order, first + d);
+    if (first - d >= 0) AddLand(order, first - d);
+  }
+  std::erase_if(order, [](const auto& image) { return image->filled(); });
+  if (order.empty()) return;
+  ahead.work = std::async(std::launch::async, [order = std::move(order)] {
+    for (const auto& image : order) {
+      if (ahead.stop.load()) return;
+      image->pixels();
+    }
+  });
 }
 
 }  // namespace content::art

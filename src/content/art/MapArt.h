@@ -37,4 +37,10 @@ cp::Color MapLandTint(int land);
 inline constexpr int MAP_SEAM_ROWS = 135;
 const cp::Sprite& MapSeam(int land);
 
+// The map's pictures are only sized when the map is built. This paints all of them on a worker
+// thread: first what the map opens on (the buttons, the markers and land `first`), then the lands
+// nearer to it before the farther ones. A picture drawn before the worker got to it is painted
+// where it is drawn, and none is painted twice; call it from the thread that builds the map.
+void PaintMapAhead(int first);
+
 }  // namespace content::art

@@ -4,9 +4,12 @@
 // of the volumes' creation. A volume that is switched off or whose object is deactivated ends its
 // contacts (both sides are told); a contact with a destroyed object ends silently.
 //
-// Broadphase: small volumes (up to MAX_CELL across) go into a uniform grid whose cells are as wide
-// as the widest of them, and meet only the volumes of their own cell and four neighbouring cells
-// (the other four find them); larger ones are tested against every volume.
+// Broadphase: most volumes go into a uniform grid whose cells are as wide as nine in ten of them
+// (the widest of those), packed in cell order; each meets the later volumes of its own cell and
+// the volumes of four neighbouring cells (the other four find it), which a grid row stored in one
+// run makes two runs through memory. A wider volume looks through the cells its box overlaps, and
+// a volume whose position or size is broken (NaN, infinite) is tested against every volume. The
+// pairs are put in creation order by a counting sort on their earlier volume.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +22,7 @@ class Object;
 
 class ContactSystem {
  public:
+  // Volumes wider than this never set the grid's cell size.
   static constexpr float MAX_CELL = 1.0f;
 
   void Register(TriggerVolume& volume);
@@ -32,41 +36,57 @@ class ContactSystem {
   struct Slot {
     Ref<TriggerVolume> ref;
     TriggerVolume* volume = nullptr;
+    const Object* object = nullptr;
     std::uint32_t id = 0;
-    bool live = false;
-    bool sphere = true;
-    bool large = false;
-    std::uint32_t cell = 0;
-    int cellX = 0, cellY = 0;
-    float radius = 0.0f;
-    float cx = 0.0f, cy = 0.0f, cz = 0.0f;  // world centre
-    float hx = 0.0f, hy = 0.0f, hz = 0.0f;  // world half extents
+  };
+  enum class Kind : std::uint8_t { Off, Grid, Wide, Broken };
+  // What the pair search reads of a volume, packed (same index as volumes_). `r` is a sphere's
+  // world radius; `hx`, `hy`, `hz` the world half extents (the radius for a sphere).
+  struct Hot {
+    float x, y, z, r;
+    float hx, hy, hz;
+    std::uint32_t cell;
+    Kind kind;
+    bool sphere;
   };
   struct Change {
     bool enter;
     Ref<TriggerVolume> a, b;
   };
-  static bool Touch(const Slot& a, const Slot& b);
+  static bool Touch(const Hot& a, const Hot& b);
   static void Deliver(Object& self, Object& other, bool enter);
   void Refresh();
+  void PlaceInGrid();
+  // A grid volume as the pair search reads it.
+  struct Packed {
+    float x, y, z, r;
+    std::uint32_t index, cell;
+    bool sphere;
+  };
   void FindPairs();
+  void Scan(const Packed& a, std::uint32_t from, std::uint32_t to);
+  void SortPairs();
   const Slot* FindSlot(std::uint32_t id) const;
 
   std::uint32_t nextId_ = 1;
   std::vector<Slot> volumes_;  // in creation (id) order
-  // Small volumes sorted by grid cell: those of cell c are cellOrder_[cellStart_[c] .. cellStart_[c+1]).
-  std::vector<std::uint32_t> cellStart_;
-  std::vector<std::uint32_t> cellCursor_;
-  std::vector<std::uint32_t> cellOrder_;
-  int gridW_ = 0, gridH_ = 0;
-  std::vector<std::uint32_t> large_;
-  // The hot part of each small sphere, packed for the pair search (same index as volumes_).
-  struct Hot {
-    float x, y, z, r;
-  };
   std::vector<Hot> hot_;
+  std::vector<std::uint32_t> live_;     // indices of the live volumes, ascending
+  std::vector<std::uint32_t> offGrid_;  // the live ones not in the grid (wide or broken), ascending
+  std::vector<float> extents_;          // scratch for the cell size
+  // Grid volumes sorted by cell: those of cell c are packed_[cellStart_[c] .. cellStart_[c+1]),
+  // in index order.
+  std::vector<std::uint32_t> cellStart_;
+  std::vector<Packed> packed_;
+  int gridW_ = 0, gridH_ = 0;
+  float cell_ = 1.0f, minX_ = 0.0f, minY_ = 0.0f;
   std::vector<std::uint64_t> contacts_;  // keys: lower id in the high half; sorted
+  // This pass's touching pairs as volume indices (earlier one in the high half), then sorted.
+  std::vector<std::uint64_t> pairs_;
+  std::vector<std::uint64_t> sortedPairs_;
+  std::vector<std::uint32_t> pairStart_;
   std::vector<std::uint64_t> found_;
+  std::vector<std::uint64_t> exits_, enters_;
   std::vector<Change> changes_;
 };
 

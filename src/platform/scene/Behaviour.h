@@ -18,8 +18,10 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   // Once, before the first Update.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine's own (empty) per-frame hooks tell the frame loop that the behaviour has none, and
+  // it stops calling them: an override must not call these.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   // A trigger volume of this object began / stopped touching one of `other`.
   virtual void OnTriggerEnter(Object& /*other*/) {}
   virtual void OnTriggerExit(Object& /*other*/) {}
@@ -48,6 +50,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledState_ = false;  // whether OnEnable ran without a matching OnDisable
+  bool noUpdate_ = false, noLateUpdate_ = false;
   int liveRoutines_ = 0;
 };
 

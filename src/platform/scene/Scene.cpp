@@ -207,7 +207,9 @@ void Scene::LoadSceneNow(int index) {
 
 void Scene::RunStarts() {
   if (pendingStarts_.empty()) return;
-  std::vector<Behaviour*> pending;
+  // The two lists trade places every frame, so that waiting behaviours cost no allocation.
+  std::vector<Behaviour*>& pending = startsBuffer_;
+  pending.clear();
   pending.swap(pendingStarts_);
   for (auto* b : pending) {
     if (b->object().destroyed() || b->started_) continue;
@@ -237,7 +239,7 @@ void Scene::RunUpdates() {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->enabled_ && !b->object().destroyed() && b->object().activeInHierarchy())
+    if (!b->noUpdate_ && b->started_ && b->enabled_ && !b->object().destroyed() && b->object().activeInHierarchy())
       b->Update();
   }
 }
@@ -246,7 +248,8 @@ void Scene::RunLateUpdates() {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->enabled_ && !b->object().destroyed() && b->object().activeInHierarchy())
+    if (!b->noLateUpdate_ && b->started_ && b->enabled_ && !b->object().destroyed() &&
+        b->object().activeInHierarchy())
       b->LateUpdate();
   }
 }

@@ -148,6 +148,7 @@ class Scene {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Behaviour*> pendingStarts_;
+  std::vector<Behaviour*> startsBuffer_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::unordered_map<std::string, TemplateBuilder> templates_;
   std::unordered_map<int, SceneEntry> sceneBuilders_;
