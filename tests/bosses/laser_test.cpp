@@ -1,13 +1,13 @@
 // The laser bosses: skull pairs and lasers, with the pair count carried from series to series.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "MovingBossGame.h"
 #include "bosses/KivoAiCap.h"
 
 namespace {
 
-using bosstest::BossGame;
-using bosstest::ShotLog;
+using movingboss::MovingBossGame;
+using movingboss::ShotLog;
 
 TEST(LaserBosses, TwoPairsThenALaserAcrossSeries) {
   // maxcount 2 and two attacks a series: the lasers fall at the start of the second series and
@@ -19,7 +19,7 @@ TEST(LaserBosses, TwoPairsThenALaserAcrossSeries) {
   for (const Row& r : {Row{"KivoAiCapBienHinh", "PPLPPL"}, Row{"KivoAiCapBienHinh1", "PPLPPL"},
                        Row{"KivoAiCapdingang", "PPLPPL"}, Row{"KivoAiCapdingang1", "PPLLPPLL"}}) {  // two bursts
     SCOPED_TRACE(r.kind);
-    BossGame game(r.kind);
+    MovingBossGame game(r.kind);
     ShotLog log;
     std::string pattern;
     std::set<std::string> waypoints;

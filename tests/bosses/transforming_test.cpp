@@ -1,14 +1,14 @@
 // The transforming bosses: series of attacks, then vanish, moved unseen, reappear elsewhere.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "MovingBossGame.h"
 #include "bosses/BossBienHinh.h"
 
 namespace {
 
-using bosstest::BossGame;
-using bosstest::Fixture;
-using bosstest::ShotLog;
+using movingboss::MovingBossGame;
+using movingboss::Fixture;
+using movingboss::ShotLog;
 
 const char* const KINDS[] = {"BossBienHinh", "BossBienHinh1", "BossBienHinhBanGiua", "BossBienHinhBanGiuaBossBang",
                              "BossBienHinhBanGiuaBossBanhNo", "BossBienHinhSkull"};
@@ -22,7 +22,7 @@ nlohmann::json WithSeries(const char* kind, int luotban) {
 TEST(TransformingBosses, WithoutAttacksVanishAndReappearForeverWithoutFiring) {
   for (const char* kind : KINDS) {
     SCOPED_TRACE(kind);
-    BossGame game(WithSeries(kind, 0));
+    MovingBossGame game(WithSeries(kind, 0));
     ShotLog log;
     // Without attacks the canvas, shown again after each reappearance, is hidden again in the
     // same frame, as the next vanish begins at once.
@@ -56,7 +56,7 @@ TEST(TransformingBosses, WithOneAttackFireOncePerStayAndMoveOnlyWhileGone) {
                        Row{"BossBienHinhBanGiuaBossBanhNo", "MoveDown", 1.4},
                        Row{"BossBienHinhSkull", "BallSkullTrai", 1.3}}) {  // it stands left of the cannon
     SCOPED_TRACE(r.kind);
-    BossGame game(WithSeries(r.kind, 1));
+    MovingBossGame game(WithSeries(r.kind, 1));
     const double start = game.now();
     ShotLog log;
     std::vector<int> shotsPerStay = {0};

@@ -2,17 +2,17 @@
 // shooter.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "MovingBossGame.h"
 #include "bosses/Walkers.h"
 #include "enemies/MoveLaser.h"
 
 namespace {
 
-using bosstest::BossGame;
-using bosstest::ShotLog;
+using movingboss::MovingBossGame;
+using movingboss::ShotLog;
 
 TEST(Walkers, Move3ArrivesInTheFrameItSetsOff) {
-  BossGame game("Move3");
+  MovingBossGame game("Move3");
   std::vector<std::pair<double, std::string>> arrivals;
   ShotLog log;
   game.Watch(5.0, [&] {
@@ -28,7 +28,7 @@ TEST(Walkers, Move3ArrivesInTheFrameItSetsOff) {
 }
 
 TEST(Walkers, GliderHeldByAChargingTopShooterStandsStillUntilGivenBack) {
-  BossGame game("MoveLaserHeld");
+  MovingBossGame game("MoveLaserHeld");
   MoveLaser& glider = game.boss<MoveLaser>();
   ASSERT_EQ(MoveLaser::instance, &glider);
   std::vector<std::pair<float, cp::Vec3>> frames;  // speed, position

@@ -1,13 +1,13 @@
 // The waypoint cycle, on its own and as every kind of moving boss follows it in a level.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "MovingBossGame.h"
 #include "bosses/Waypoints.h"
 
 namespace {
 
-using bosstest::BossGame;
-using bosstest::Fixture;
+using movingboss::MovingBossGame;
+using movingboss::Fixture;
 
 TEST(Waypoints, CycleFromEachWaypoint) {
   Waypoints w;
@@ -54,7 +54,7 @@ TEST(Waypoints, EveryMovingBossFollowsItsCycle) {
     SCOPED_TRACE(testing::Message() << r.fixture << (r.twoPoints ? " without C" : ""));
     nlohmann::json level = Fixture(r.fixture);
     if (r.twoPoints) level["quad"]["objects"][0]["settings"]["moves"].erase("C");
-    BossGame game(level);
+    MovingBossGame game(level);
     std::string visits = "A";  // a glider is off again in the frame it starts
     game.Watch(r.seconds, [&] {
       const std::string at = game.at();

@@ -1,0 +1,122 @@
+#pragma once
+// A level scene played headless from one of the boss fixture levels (tests/bosses/levels), with
+// the boss's routine, its body and the shots it fires at hand.
+//
+// A boss object whose life controller the level files do not know yet is taken out of the level
+// and stood in for here: a body with the boss's look, its "BossCanvas" child and its moves, as the
+// boss builder makes it.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../enemies/EnemyGame.h"
+#include "bosses/BossMover.h"
+#include "content/art/Bosses.h"
+#include "content/levels/BossMoves.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace movingboss {
+
+inline nlohmann::json Fixture(const std::string& name) {
+  std::ifstream in(CHAINPOP_SOURCE_DIR "/tests/bosses/levels/" + name + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+inline bool Unknown(const nlohmann::json& placed) {
+  return !content::LevelObjectKinds().count(placed["template"].get<std::string>());
+}
+
+// Watches every shot (and laser muzzle) created from now on: its kind and when it was first seen.
+struct ShotLog {
+  struct Entry {
+    std::string kind;
+    double time;
+    cp::Vec3 pos;
+  };
+  std::set<std::uint64_t> seen;
+  std::vector<Entry> entries;
+  void Look(cp::Scene& scene, double now) {
+    for (const EnemyShot* s : scene.FindAll<EnemyShot>())
+      if (seen.insert(s->object().id()).second) entries.push_back({s->kind(), now, s->object().position()});
+  }
+  std::size_t Count(const std::string& kind) const {
+    std::size_t n = 0;
+    for (const auto& e : entries) n += e.kind == kind;
+    return n;
+  }
+};
+
+class MovingBossGame : public enemytest::EnemyGame {
+ public:
+  explicit MovingBossGame(const nlohmann::json& level) : EnemyGame(Known(level)) {
+    for (const auto& placed : level["quad"]["objects"])
+      if (Unknown(placed)) StandIn(placed);
+  }
+  explicit MovingBossGame(const char* fixture) : MovingBossGame(Fixture(fixture)) {}
+
+  // The boss's body: the object that carries its routine.
+  cp::Object& body() { return *body_; }
+  template <typename T>
+  T& boss() {
+    T* t = body_->Get<T>();
+    EXPECT_TRUE(t);
+    return *t;
+  }
+  cp::Object* canvas() { return body_->FindChild("BossCanvas"); }
+  // The waypoint the body stands on ("A", "B", "C"), or "" between them.
+  std::string at() {
+    const auto* w = body_->Get<Waypoints>();
+    const char* name = w ? w->NameAt(body_->position()) : nullptr;
+    return name ? name : "";
+  }
+  const cp::SkeletonAnimation& skeleton() { return *body_->Get<cp::SkeletonAnimation>(); }
+  std::string track(int t) {
+    const cp::TrackEntry* e = skeleton().GetCurrent(t);
+    return e ? e->animation : "";
+  }
+
+  // Steps frame by frame for `seconds`, calling `frame()` after each.
+  template <typename F>
+  void Watch(double seconds, F frame) {
+    const auto frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      frame();
+    }
+  }
+
+ private:
+  static nlohmann::json Known(nlohmann::json level) {
+    auto& objects = level["quad"]["objects"];
+    nlohmann::json kept = nlohmann::json::array();
+    for (const auto& placed : objects)
+      if (!Unknown(placed)) kept.push_back(placed);
+    objects = kept;
+    return level;
+  }
+
+  void StandIn(const nlohmann::json& placed) {
+    const auto& settings = placed["settings"];
+    std::vector<std::string> faults;
+    content::CheckBossMoves(settings["moves"], "moves", faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    const content::art::BossLook* look = content::art::FindBossLook(settings.value("look", "Shapeshifter"));
+    const auto l = look ? *look : content::art::BossLook::Shapeshifter;
+    cp::Object& b = scene().CreateObject(placed["template"].get<std::string>(), scene().FindWithTag("Quad"));
+    b.SetLocalPosition({placed["position"][0].get<float>(), placed["position"][1].get<float>(), 0.0f});
+    b.Add<cp::SkeletonAnimation>(content::art::BossSkeleton(l));
+    b.Add<cp::SpriteRenderer>(content::art::BossSprite(l)).sortingOrder = 3;
+    cp::Object& canvas = scene().CreateObject("BossCanvas", &b);
+    canvas.SetLocalPosition({0.0f, 1.4f, 0.0f});
+    canvas.Add<cp::SpriteRenderer>(content::art::BossBarFill()).sortingOrder = 8;
+    content::AddBossMoves(b, settings["moves"]);
+    body_ = &b;
+  }
+
+  cp::Ref<cp::Object> body_;
+};
+
+}  // namespace movingboss
