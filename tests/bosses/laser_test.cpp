@@ -37,6 +37,11 @@ TEST(LaserBosses, TwoPairsThenALaserAcrossSeries) {
     EXPECT_EQ(log.Count("BallSkullPhai"), 4u);
     EXPECT_EQ(waypoints.size(), 3u);  // three series, at A, B and C
     EXPECT_EQ(game.boss<LaserBoss>().count, 0);
+    // The state dump tells the same: the third series is fought at C.
+    const nlohmann::json entry = game.Dump()["enemies"][0];
+    EXPECT_EQ(entry["kind"], r.kind);
+    EXPECT_EQ(entry["waypoint"], "C");
+    EXPECT_EQ(entry["count"], 0);
   }
 }
 
