@@ -54,6 +54,11 @@ class MovingBossGame : public enemytest::EnemyGame {
   explicit MovingBossGame(const nlohmann::json& level) : EnemyGame(Known(level)) {
     for (const auto& placed : level["quad"]["objects"])
       if (Unknown(placed)) StandIn(placed);
+    // The level builds its own bosses with the rest of its board, in its first frames.
+    if (!body_) RunUntil([&] { return scene().FindFirst<BossWaypoint>() != nullptr; }, 1.0);
+    if (!body_)
+      if (auto* w = dynamic_cast<cp::Behaviour*>(scene().FindFirst<BossWaypoint>())) body_ = &w->object();
+    EXPECT_TRUE(body_) << "no moving boss on the level";
   }
   explicit MovingBossGame(const char* fixture) : MovingBossGame(Fixture(fixture)) {}
 
