@@ -56,6 +56,7 @@ TEST(BossMoves, FieldsAreCheckedAgainstTheirKind) {
       {with({{"kind", "Walker"}}), ".kind: expected one of MoveLaser, BossMoi, Move, Move3"},
       {json{{"kind", "Move"}, {"A", {0, 1}}}, ".B: expected a waypoint [x, y] for the Move, found nothing"},
       {with({{"kind", "BossMoi"}, {"A", {0, "x"}}}), ".A: expected a waypoint [x, y] for the BossMoi, found [0,\"x\"]"},
+      {with({{"kind", "BossMoi"}, {"C", {4, 2}}}), ".C: expected a waypoint on the screen (x within ±3.6, y within ±6.4)"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.moves.dump());

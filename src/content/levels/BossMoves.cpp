@@ -24,6 +24,10 @@ namespace {
 
 // The interface canvas the boss builder hangs under the body.
 constexpr const char* CANVAS = "BossCanvas";
+// The designed screen, in world units from its centre: a waypoint beyond it takes the boss out
+// of sight.
+constexpr double SCREEN_HALF_WIDTH = 3.6;
+constexpr double SCREEN_HALF_HEIGHT = 6.4;
 
 enum class Value {
   GlideSpeed,  // units a second, 0 or more (a glider may be held still)
@@ -283,6 +287,9 @@ void CheckBossMoves(const json& moves, const std::string& field, std::vector<std
         faults.push_back(field + "." + w + ": expected a waypoint [x, y] for the " + kind.name + ", found nothing");
     } else if (!IsPoint(moves[w])) {
       faults.push_back(field + "." + w + ": expected a waypoint [x, y] for the " + kind.name + ", found " + JsonExcerpt(moves[w]));
+    } else if (std::fabs(moves[w][0].get<double>()) > SCREEN_HALF_WIDTH || std::fabs(moves[w][1].get<double>()) > SCREEN_HALF_HEIGHT) {
+      faults.push_back(field + "." + w + ": expected a waypoint on the screen (x within ±3.6, y within ±6.4) for the " + kind.name +
+                       ", found " + JsonExcerpt(moves[w]));
     }
   }
   for (const Setting& s : kind.settings)
