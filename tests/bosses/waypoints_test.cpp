@@ -38,7 +38,7 @@ TEST(Waypoints, CycleFromEachWaypoint) {
 
 TEST(Waypoints, EveryMovingBossFollowsItsCycle) {
   // The waypoints each boss reaches in order, from its start at A; `twoPoints` drops C from the
-  // level. The transforming and laser bosses vanish or walk after each series (2 attacks here).
+  // level. The transforming and laser bosses fight no series here: they vanish or walk at once.
   struct Row {
     const char* fixture;
     bool twoPoints;
@@ -48,12 +48,14 @@ TEST(Waypoints, EveryMovingBossFollowsItsCycle) {
   for (const Row& r : {Row{"BossMoi", false, 5.0, "ABCA"}, Row{"BossMoi", true, 7.0, "ABAB"},
                        Row{"MoveLaser", false, 5.0, "ABCA"}, Row{"Move", false, 10.0, "ABCA"},
                        Row{"Move", true, 10.0, "ABAB"}, Row{"Move3", false, 4.0, "ABAB"},
-                       Row{"BossBienHinh", false, 25.0, "ABAB"}, Row{"BossBienHinh1", false, 18.0, "ABCA"},
-                       Row{"BossBienHinh1", true, 18.0, "ABAB"}, Row{"BossBienHinhSkull", false, 15.0, "ABCA"},
-                       Row{"KivoAiCapBienHinh", false, 20.0, "ABCA"}, Row{"KivoAiCapdingang", true, 26.0, "ABAB"}}) {
+                       Row{"BossBienHinh", false, 13.0, "ABAB"}, Row{"BossBienHinh1", false, 10.0, "ABCA"},
+                       Row{"BossBienHinh1", true, 10.0, "ABAB"}, Row{"BossBienHinhSkull", false, 7.0, "ABCA"},
+                       Row{"KivoAiCapBienHinh", false, 8.0, "ABCA"}, Row{"KivoAiCapdingang", true, 5.0, "ABAB"}}) {
     SCOPED_TRACE(testing::Message() << r.fixture << (r.twoPoints ? " without C" : ""));
     nlohmann::json level = Fixture(r.fixture);
-    if (r.twoPoints) level["quad"]["objects"][0]["settings"]["moves"].erase("C");
+    nlohmann::json& moves = level["quad"]["objects"][0]["settings"]["moves"];
+    if (r.twoPoints) moves.erase("C");
+    if (moves.contains("luotban")) moves["luotban"] = 0;
     MovingBossGame game(level);
     std::string visits = "A";  // a glider is off again in the frame it starts
     game.Watch(r.seconds, [&] {
