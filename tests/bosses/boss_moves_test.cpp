@@ -2,9 +2,13 @@
 // start that stands on no waypoint is refused.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "content/levels/BossMoves.h"
+#include "content/levels/LevelFile.h"
+#include "platform/prefs/TempDir.h"
 
 namespace {
 
@@ -23,6 +27,18 @@ TEST(BossMoves, StartOffEveryWaypointIsRefused) {
   EXPECT_EQ(faults[0],
             "quad.objects[0].settings.moves.start: expected the point where the BossBienHinh1 starts to be one of its "
             "waypoints (A [-1.5, 2.6], B [1.5, 2.6], C [0, 1.2]), found [0, 2.6], which is at none of them");
+  // A level placing such a boss is refused when it loads, with the file and the field.
+  json level = json::parse(std::ifstream(CHAINPOP_SOURCE_DIR "/tests/bosses/levels/BossBienHinh1.json"));
+  level["quad"]["objects"][0]["settings"]["moves"]["start"] = {0, 3.0};
+  TempDir dir;
+  std::ofstream(dir / "Level_1.json") << level.dump();
+  const content::LevelLoad load = content::LoadLevel(dir.path(), 1);
+  EXPECT_FALSE(load.ok());
+  ASSERT_EQ(load.faults.size(), 1u);
+  EXPECT_NE(load.faults[0].find("Level_1.json: quad.objects[0].settings.moves.start: expected the point where the "
+                                "BossBienHinh1 starts to be one of its waypoints"),
+            std::string::npos)
+      << load.faults[0];
   // On a waypoint, by name or as a point, it is fine.
   for (const json& start : {json("C"), json({1.5, 2.6}), json({0, 1.2})}) {
     json ok = moves;
