@@ -1,5 +1,6 @@
 #pragma once
-// Bosses that walk to a waypoint, stop there to fire one shot and walk on to the next.
+// Bosses that walk to a waypoint, stop there to fire one shot and walk on to the next. They keep
+// no death check: their life controller removes them.
 #include <string>
 
 #include "bosses/BossMover.h"
