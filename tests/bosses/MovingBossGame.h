@@ -1,19 +1,12 @@
 #pragma once
 // A level scene played headless from one of the boss fixture levels (tests/bosses/levels), with
 // the boss's routine, its body and the shots it fires at hand.
-//
-// A boss object whose life controller the level files do not know yet is taken out of the level
-// and stood in for here: a body with the boss's look, its "BossCanvas" child and its moves, as the
-// boss builder makes it.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../enemies/EnemyGame.h"
 #include "bosses/BossMover.h"
-#include "content/art/Bosses.h"
-#include "content/levels/BossMoves.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace movingboss {
@@ -25,11 +18,7 @@ inline nlohmann::json Fixture(const std::string& name) {
   return nlohmann::json::parse(text.str());
 }
 
-inline bool Unknown(const nlohmann::json& placed) {
-  return !content::LevelObjectKinds().count(placed["template"].get<std::string>());
-}
-
-// Watches every shot (and laser muzzle) created from now on: its kind and when it was first seen.
+// Watches every enemy shot created from now on: its kind, when it was first seen and where.
 struct ShotLog {
   struct Entry {
     std::string kind;
@@ -51,13 +40,10 @@ struct ShotLog {
 
 class MovingBossGame : public enemytest::EnemyGame {
  public:
-  explicit MovingBossGame(const nlohmann::json& level) : EnemyGame(Known(level)) {
-    for (const auto& placed : level["quad"]["objects"])
-      if (Unknown(placed)) StandIn(placed);
-    // The level builds its own bosses with the rest of its board, in its first frames.
-    if (!body_) RunUntil([&] { return scene().FindFirst<BossWaypoint>() != nullptr; }, 1.0);
-    if (!body_)
-      if (auto* w = dynamic_cast<cp::Behaviour*>(scene().FindFirst<BossWaypoint>())) body_ = &w->object();
+  explicit MovingBossGame(const nlohmann::json& level) : EnemyGame(level) {
+    // The level builds its boss with the rest of its board, in its first frames.
+    RunUntil([&] { return scene().FindFirst<BossWaypoint>() != nullptr; }, 1.0);
+    if (auto* w = dynamic_cast<cp::Behaviour*>(scene().FindFirst<BossWaypoint>())) body_ = &w->object();
     EXPECT_TRUE(body_) << "no moving boss on the level";
   }
   explicit MovingBossGame(const char* fixture) : MovingBossGame(Fixture(fixture)) {}
@@ -94,33 +80,6 @@ class MovingBossGame : public enemytest::EnemyGame {
   }
 
  private:
-  static nlohmann::json Known(nlohmann::json level) {
-    auto& objects = level["quad"]["objects"];
-    nlohmann::json kept = nlohmann::json::array();
-    for (const auto& placed : objects)
-      if (!Unknown(placed)) kept.push_back(placed);
-    objects = kept;
-    return level;
-  }
-
-  void StandIn(const nlohmann::json& placed) {
-    const auto& settings = placed["settings"];
-    std::vector<std::string> faults;
-    content::CheckBossMoves(settings["moves"], "moves", faults);
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    const content::art::BossLook* look = content::art::FindBossLook(settings.value("look", "Shapeshifter"));
-    const auto l = look ? *look : content::art::BossLook::Shapeshifter;
-    cp::Object& b = scene().CreateObject(placed["template"].get<std::string>(), scene().FindWithTag("Quad"));
-    b.SetLocalPosition({placed["position"][0].get<float>(), placed["position"][1].get<float>(), 0.0f});
-    b.Add<cp::SkeletonAnimation>(content::art::BossSkeleton(l));
-    b.Add<cp::SpriteRenderer>(content::art::BossSprite(l)).sortingOrder = 3;
-    cp::Object& canvas = scene().CreateObject("BossCanvas", &b);
-    canvas.SetLocalPosition({0.0f, 1.4f, 0.0f});
-    canvas.Add<cp::SpriteRenderer>(content::art::BossBarFill()).sortingOrder = 8;
-    content::AddBossMoves(b, settings["moves"]);
-    body_ = &b;
-  }
-
   cp::Ref<cp::Object> body_;
 };
 
