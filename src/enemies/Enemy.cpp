@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bosses/BossBienHinh.h"
+#include "bosses/KivoAiCap.h"
 #include "enemies/MoveLaser.h"
 #include "enemies/Projectiles.h"
 #include "enemies/Shooters.h"
@@ -70,6 +72,15 @@ void RegisterEnemyDumps(cp::Scene& s) {
                               {"visible", e->object().activeInHierarchy()},
                               {"tracks", nlohmann::json::array({Track(body, 0), Track(body, 1)})}};
       if (const auto* top = dynamic_cast<const BanOTren2*>(e)) entry["count"] = top->count;
+      if (const auto* moving = dynamic_cast<const BossWaypoint*>(e)) {
+        const char* w = moving->Waypoint();
+        entry["waypoint"] = w ? nlohmann::json(w) : nlohmann::json();
+      }
+      if (const auto* t = dynamic_cast<const TransformingBoss*>(e)) entry["contTime"] = t->contTime;
+      if (const auto* l = dynamic_cast<const LaserBoss*>(e)) {
+        entry["contTime"] = l->contTime;
+        entry["count"] = l->count;
+      }
       list.push_back(std::move(entry));
     }
     dump["enemies"] = std::move(list);

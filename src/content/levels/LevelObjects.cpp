@@ -464,6 +464,10 @@ LevelObjectKind CannonButtonKind(const char* name, bool left) {
 
 std::string ShotTemplate(const std::string& kind) { return "Shot/" + kind; }
 
+bool IsShotKind(const std::string& kind) { return FindShot(kind) != nullptr; }
+
+std::string ShotKindNames() { return ShotNames(); }
+
 void RegisterEnemyTemplates(cp::Scene& scene) {
   RegisterEnemyDumps(scene);
   if (scene.HasTemplate(ShotTemplate("Ball"))) return;

@@ -29,6 +29,9 @@ const std::map<std::string, LevelObjectKind>& LevelObjectKinds();
 
 // The template of an enemy shot kind ("Ball", "BallSkullPhai", "MoveDown" ...).
 std::string ShotTemplate(const std::string& kind);
+// Whether `kind` names an enemy shot, and all their names, comma-separated, for messages.
+bool IsShotKind(const std::string& kind);
+std::string ShotKindNames();
 // The shots, their hit effects, the turning gun's bullet and the laser muzzle. Safe to call again.
 void RegisterEnemyTemplates(cp::Scene& scene);
 
