@@ -23,8 +23,10 @@
 
 namespace {
 
-// A steady tone of `seconds`, loud enough to find in the mix.
-cp::ClipRef Tone(const std::string& name, double seconds, std::int16_t level = 8000) {
+// A steady tone of `seconds`, loud enough to find in the mix (8000 at full volume, once on the
+// master bus).
+cp::ClipRef Tone(const std::string& name, double seconds,
+                 std::int16_t level = static_cast<std::int16_t>(8000 / cp::audio::MASTER_GAIN)) {
   cp::AudioClip::Samples s(static_cast<std::size_t>(seconds * cp::AudioClip::SAMPLE_RATE) * 2, level);
   return cp::AudioClip::FromSamples(name, std::move(s));
 }
@@ -183,7 +185,8 @@ TEST_F(Audio, EffectsOffSilencesEffectsAndClicksButTheSwitchStillWorks) {
   auto& button = buttonObject.Add<cp::ui::Button>();
   EXPECT_TRUE(button.Click());
   Run(0.05);
-  EXPECT_EQ(PeakOfLast(0.1), 0);
+  // Silent from the mute on, once the master bus's look-ahead has let out what came before it.
+  EXPECT_EQ(PeakOfLast(0.1 - static_cast<double>(cp::Limiter::LOOK_AHEAD) / cp::AudioClip::SAMPLE_RATE), 0);
   EXPECT_EQ(sound->playCount(Sound::Others::Explosion), 1);
   EXPECT_EQ(sound->buttonCount(), 1);  // the click went through the shared button behaviour
 

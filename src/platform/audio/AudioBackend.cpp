@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/audio/Limiter.h"
 #include "platform/core/Log.h"
 
 namespace cp {
@@ -30,6 +31,11 @@ void SetBackend(std::unique_ptr<AudioBackend> backend) {
 // ---------------------------------------------------------------- mixer
 
 namespace {
+// A voice's volume on the device, with the master bus's headroom.
+int MixVolume(float volume) {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * audio::MASTER_GAIN * MIX_MAX_VOLUME + 0.5f);
+}
+
 // ALSA prints its own complaints to stderr while SDL looks for a device; the game says in one line
 // of its own what happened, so ALSA's printer is replaced by a silent one (when ALSA is there at
 // all; the library is looked up at run time, as SDL does).
@@ -73,12 +79,23 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(std::string& error) {
   m->deviceFormat_ = format;
   m->deviceChannels_ = channels;
   const int count = Mix_AllocateChannels(32);
+  // The device's mix goes through the limiter (mixer's thread) when it is in the clips' format.
+  if (format == AUDIO_S16SYS && channels == AudioClip::CHANNELS) {
+    m->limiter_ = std::make_unique<Limiter>(audio::CEILING, 0.1f, rate);
+    Mix_SetPostMix(
+        [](void* limiter, Uint8* stream, int len) {
+          static_cast<Limiter*>(limiter)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                                 static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t)));
+        },
+        m->limiter_.get());
+  }
   m->channelVoice_.assign(static_cast<std::size_t>(count), 0);
   return m;
 }
 
 MixerBackend::~MixerBackend() {
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& c : chunks_)
     if (c->chunk) Mix_FreeChunk(c->chunk);
   Mix_CloseAudio();
@@ -138,7 +155,7 @@ bool MixerBackend::Start(VoiceId id, const ClipRef& clip, float volume, bool loo
   if (!c) return false;
   const int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return false;
-  Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  Mix_Volume(ch, MixVolume(volume));
   channelVoice_[static_cast<std::size_t>(ch)] = id;
   return true;
 }
@@ -165,7 +182,7 @@ void MixerBackend::SetVolume(VoiceId voice, float volume) {
   for (Waiting& w : waiting_)
     if (w.id == voice) w.volume = volume;
   const int ch = ChannelOf(voice);
-  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
 // ---------------------------------------------------------------- recorder
@@ -206,7 +223,7 @@ void RecordingBackend::Advance(double seconds) {
   for (auto& v : voices_) {
     const auto& s = *v.samples;
     const std::size_t frames = s.size() / 2;
-    const auto gain = static_cast<std::int32_t>(std::clamp(v.volume, 0.0f, 1.0f) * 32768.0f);
+    const auto gain = static_cast<std::int32_t>(std::clamp(v.volume, 0.0f, 1.0f) * audio::MASTER_GAIN * 32768.0f);
     for (std::size_t i = 0; i < n; ++i) {
       if (v.frame >= frames) {
         if (!v.loop) break;
@@ -218,8 +235,12 @@ void RecordingBackend::Advance(double seconds) {
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= v.samples->size() / 2; });
+  // The master bus, as on the device.
+  std::vector<float> mix(acc.size());
+  for (std::size_t i = 0; i < acc.size(); ++i) mix[i] = static_cast<float>(acc[i]) / 32768.0f;
+  limiter_.Process(mix.data(), n);
   out_.reserve(out_.size() + n * 2);
-  for (std::int32_t a : acc) out_.push_back(static_cast<std::int16_t>(std::clamp(a, -32768, 32767)));
+  for (float m : mix) out_.push_back(static_cast<std::int16_t>(std::lround(m * 32767.0f)));
   framesDone_ = target;
 }
 

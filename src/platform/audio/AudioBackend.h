@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Limiter.h"
 
 namespace cp {
 
@@ -72,6 +73,7 @@ class MixerBackend : public AudioBackend {
   VoiceId next_ = VoiceId{1} << 40;
   int deviceRate_ = 0, deviceChannels_ = 0;
   std::uint16_t deviceFormat_ = 0;
+  std::unique_ptr<Limiter> limiter_;  // the master bus on the device's mix
 };
 
 // Mixes everything played, in game time, into memory (and forwards to an inner back end so the
@@ -101,6 +103,7 @@ class RecordingBackend : public AudioBackend {
   std::unique_ptr<AudioBackend> inner_;
   std::vector<Voice> voices_;
   std::vector<std::int16_t> out_;
+  Limiter limiter_;
   double time_ = 0.0;
   std::size_t framesDone_ = 0;
   VoiceId next_ = 0;

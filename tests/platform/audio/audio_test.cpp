@@ -58,8 +58,9 @@ TEST_F(AudioTest, OneShotsMixAtTheirVolumeAndEndInGameTime) {
   EXPECT_EQ(source->activeOneShots(), 0);
   // Frame n mixes the sound of [n/60, (n+1)/60): 13 frames so far.
   ASSERT_EQ(recorder->recorded().size(), static_cast<std::size_t>(13.0 / 60.0 * cp::AudioClip::SAMPLE_RATE) * 2);
-  EXPECT_EQ(At(start + 0.01), 4000 + 1000);  // 8000 × 0.5 and 4000 × 0.5 × 0.5
-  EXPECT_EQ(At(start + 0.07), 4000);
+  // 8000 × 0.5 and 4000 × 0.5 × 0.5, on the master bus.
+  EXPECT_NEAR(At(start + 0.01), (4000 + 1000) * cp::audio::MASTER_GAIN, 2);
+  EXPECT_NEAR(At(start + 0.07), 4000 * cp::audio::MASTER_GAIN, 2);
   EXPECT_EQ(At(start + 0.12), 0);
 }
 
@@ -69,7 +70,7 @@ TEST_F(AudioTest, LoopingMainClipPlaysOnAndMuteSilencesIt) {
   source->Play();
   for (int i = 0; i < 12; ++i) engine.Step();
   EXPECT_TRUE(source->isPlaying());
-  EXPECT_EQ(At(0.17), 1000);  // well past the clip's length
+  EXPECT_NEAR(At(0.17), 1000 * cp::audio::MASTER_GAIN, 2);  // well past the clip's length
   source->SetMute(true);
   for (int i = 0; i < 6; ++i) engine.Step();
   EXPECT_TRUE(source->isPlaying());  // muted is still playing
@@ -80,7 +81,7 @@ TEST_F(AudioTest, LoopingMainClipPlaysOnAndMuteSilencesIt) {
   const double started = Mixed();
   for (int i = 0; i < 6; ++i) engine.Step();
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_EQ(At(started + 0.02), 1000);
+  EXPECT_NEAR(At(started + 0.02), 1000 * cp::audio::MASTER_GAIN, 2);
   EXPECT_EQ(At(started + 0.08), 0);
   source->Stop();
   EXPECT_FALSE(source->isPlaying());
@@ -99,8 +100,10 @@ TEST_F(AudioTest, RecordingIsWrittenAsAStereoWav) {
   EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
   EXPECT_EQ(static_cast<unsigned char>(bytes[22]), 2);  // channels
   EXPECT_EQ(bytes.substr(36, 4), "data");
-  const auto first = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[44]) | (static_cast<unsigned char>(bytes[45]) << 8));
-  EXPECT_EQ(first, 1234);
+  // The first sound comes out after the limiter's look-ahead.
+  const std::size_t at = 44 + 4 * (cp::Limiter::LOOK_AHEAD - 1);
+  const auto first = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
+  EXPECT_NEAR(first, 1234 * cp::audio::MASTER_GAIN, 2);
   EXPECT_FALSE(recorder->WriteWav("/nonexistent-folder/a.wav", error));
   EXPECT_NE(error.find("/nonexistent-folder/a.wav"), std::string::npos);
 }
