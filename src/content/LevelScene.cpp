@@ -30,6 +30,7 @@
 #include "shell/Toast.h"
 #include "util/CUtils.h"
 #include "util/Timer.h"
+#include "shell/ShellAudio.h"
 #include "shell/Sound.h"
 #include "shell/fitting/TallScreen.h"
 #include "shooter/BallShooter.h"
@@ -166,6 +167,7 @@ void BuildLevel(cp::Scene& s, const ContentOptions& options) {
   main.sphereControllersObject = &holder;
   main.attacks = level.attacks;
   main.level = number;
+  main.music = shell_audio::LevelTrack(number);
   BuildLevelInterface(s, main);
 }
 

@@ -23,9 +23,21 @@ void SetMusicEnabled(bool on) {
   else Music::StoreEnabled(on);
 }
 
+namespace {
+constexpr Music::Type TRACKS[3] = {Music::Type::Main1, Music::Type::Main2, Music::Type::Main3};
+
+bool IsLevelTrack(Music::Type type) { return type == Music::Type::Main1 || type == Music::Type::Main2 || type == Music::Type::Main3; }
+}  // namespace
+
+Music::Type LevelTrack(int level) {
+  const int i = ((level - 1) % 3 + 3) % 3;
+  return TRACKS[i];
+}
+
 void PlayLevelTrack(int index) {
-  static constexpr Music::Type TRACKS[3] = {Music::Type::Main1, Music::Type::Main2, Music::Type::Main3};
-  if (Music::instance) Music::instance->Play(TRACKS[index < 0 || index > 2 ? 0 : index]);
+  if (!Music::instance) return;
+  if (Music::instance->isPlaying() && IsLevelTrack(Music::instance->currentType)) return;
+  Music::instance->Play(TRACKS[index < 0 || index > 2 ? 0 : index]);
 }
 
 }  // namespace shell_audio

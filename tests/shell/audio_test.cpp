@@ -18,6 +18,7 @@
 #include "shell/ButtonMusicToggle.h"
 #include "shell/ButtonSoundToggle.h"
 #include "shell/Music.h"
+#include "shell/ShellAudio.h"
 #include "shell/Sound.h"
 #include "util/GameSettings.h"
 
@@ -271,6 +272,19 @@ TEST(AudioContent, ThePlayersGetEveryEffectAndTrack) {
 namespace {
 
 using leveltest::LevelGame;
+
+// A level sounds from its start: its scene starts a level track, and the pick a second in keeps
+// it rather than fading it out into another.
+TEST(LevelMusic, TheLevelsTrackStartsWithTheLevelAndPlaysOn) {
+  LevelGame g{2, {{2, leveltest::LevelJson(2, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
+  g.RunFor(0.6);  // the change of track's fade of the silent source
+  ASSERT_NE(Music::instance, nullptr);
+  EXPECT_TRUE(Music::instance->isPlaying());
+  EXPECT_EQ(Music::instance->currentType, shell_audio::LevelTrack(2));
+  g.RunFor(1.5);
+  EXPECT_EQ(Music::instance->currentType, shell_audio::LevelTrack(2));
+  EXPECT_FLOAT_EQ(Music::instance->audioSource->volume(), 1.0f);
+}
 
 TEST(PauseDialogAudio, MusicSwitchedOffStopsOnContinueAndComesBackAfterASilentFadeOnMenu) {
   LevelGame g{1, {{1, leveltest::LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};

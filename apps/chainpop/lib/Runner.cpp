@@ -29,6 +29,7 @@
 #include "platform/net/Http.h"
 #include "platform/scene/Engine.h"
 #include "progress/CPlayerPrefs.h"
+#include "shell/ShellAudio.h"
 
 namespace chainpop {
 
@@ -274,10 +275,13 @@ int RunGame(const RunOptions& options) {
   cp::RecordingBackend* recorder = SetUpAudio(options);
   std::future<DeviceOpening> device;
   bool deviceAsked = !OpenLater(options);
-  // The tracks the first scene may play: a level plays one of Main1..Main3, the others Home.
-  const int firstTrack = options.level > 0 ? 2 : 1, lastTrack = options.level > 0 ? 4 : 1;
+  // The track the first scene starts with is made from start-up on a worker, so that it is ready
+  // by the time the scene's first fade has run out (a level starts with its own track, the others
+  // with Home); a run that plays no sound makes none.
+  const int firstTrack = options.level > 0 ? static_cast<int>(shell_audio::LevelTrack(options.level)) : 1;
+  if (!options.headless || recorder) content::sound::PrefetchMusic(firstTrack, firstTrack);
   std::future<void> effects;
-  engine.OnFrameEnd([&device, &deviceAsked, &effects, firstTrack, lastTrack](cp::Engine&) {
+  engine.OnFrameEnd([&device, &deviceAsked, &effects](cp::Engine&) {
     cp::audio::Backend().Advance(cp::FRAME_SECONDS);
     if (!deviceAsked) {
       deviceAsked = true;
@@ -286,9 +290,12 @@ int RunGame(const RunOptions& options) {
         SDL_TLSCleanup();  // SDL's per-thread data of this worker
         return opened;
       });
-      // The sounds are made while the game plays, so that they are ready when a scene plays them.
-      content::sound::PrefetchMusic(firstTrack, lastTrack);
-      effects = std::async(std::launch::async, [] { content::sound::MakeEffects(); });
+      // The other sounds are made while the game plays, so that they are ready when a scene plays
+      // them: the effects, then the tracks of the scenes the player may go to.
+      effects = std::async(std::launch::async, [] {
+        content::sound::MakeEffects();
+        content::sound::PrefetchMusic();
+      });
     }
     InstallDevice(device, false);
   });
