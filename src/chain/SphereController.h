@@ -38,7 +38,7 @@ class SphereController : public cp::Behaviour {
   // coordinates are world coordinates (the step then skips the hierarchy).
   bool untransformed = false;
 
-  // --- shared by every controller, for the whole run ---
+  // --- shared by every controller; set back at every level start (level/LevelState) ---
   static int lastSphere;
   static int sameSpheres;
   static int ballColor;

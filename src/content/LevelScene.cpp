@@ -12,6 +12,7 @@
 #include "content/MapScene.h"
 #include "content/levels/LevelFile.h"
 #include "content/ScreenFitting.h"
+#include "level/LevelState.h"
 #include "level/MainController.h"
 #include "level/ScoreNumber.h"
 #include "level/MonoUtils.h"
@@ -120,12 +121,16 @@ const std::vector<int> LEVEL_CANNON = {20, 40, 60, 100, 140, 200};
 const std::vector<int> BACKGROUND_LEVELS = {1, 21, 41, 61, 81, 101, 121, 141, 161, 181};
 
 void BuildLevel(cp::Scene& s, const ContentOptions& options) {
+  // Nothing an earlier level left in the shared values reaches this one.
+  LevelState::Reset();
   AddScreenFitting(s, options);
 
   // The level chosen on the command line stands for the map's level button; replays and the
   // next level read the current level back.
   const int number = cp::Preferences::instance ? LevelController::GetCurrentLevel() : LevelNumber(options);
-  RegisterLevelProgressDump(s, &s.CreateObject("LevelProgress"));
+  cp::Object& progress = s.CreateObject("LevelProgress");
+  RegisterLevelProgressDump(s, &progress);
+  LevelState::RegisterDump(s, progress);
   LevelLoad load = LoadLevel(options.levelsDir, number);
   if (!load.ok()) {
     auto& error = s.CreateObject("LevelError").Add<LevelError>(load.Message());

@@ -25,7 +25,7 @@ class CompleteDialog : public Dialog {
   int numStars = 0;
   int score = 0;
   bool isWin = false;
-  // Completion dialogs since the last interstitial; lives for the run.
+  // Completion dialogs since the last interstitial; lives for the run, across levels.
   static int adscount;
 
   static constexpr double STARS_DELAY = 0.7;

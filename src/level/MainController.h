@@ -24,7 +24,7 @@ class MainController : public BaseController, public ChainEvents {
   enum class Status { Playing = 0, Completed = 1 };
 
   static MainController* instance;
-  // 1 once the second-chance period has run out; lives for the whole run.
+  // 1 once the second-chance period has run out; set back to 0 at every level start (LevelState).
   static int overnomore;
 
   // Receives one chain controller per path.

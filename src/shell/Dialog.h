@@ -107,6 +107,7 @@ class PauseDialog : public YesNoDialog {
  public:
   cp::ui::Toggle* music = nullptr;
   cp::ui::Toggle* sound = nullptr;
+  // Pause dialogs since the last interstitial; lives for the run, across levels.
   static int adscount;
 
   PauseDialog() { pausesGame = true; }

@@ -11,6 +11,7 @@
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
 #include "chain/ChainFixture.h"
+#include "level/LevelState.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST(Chain, SlowDownTimeDependsOnPathsAndBalls) {
     EXPECT_FLOAT_EQ(c.GetSlowDownTime(), k.expected) << k.numPaths << " " << k.balls;
   }
   c.spheres.clear();
-  SphereController::attacks = Attacks{};
+  LevelState::Reset();
 }
 
 TEST(Chain, TheSecondPathStartsItsFirstWaveFourToSevenSecondsLater) {
@@ -283,10 +284,9 @@ TEST(ColourRule, RunsOfOneColourStayWithinTheirLimit) {
   // With three colours a step of 3 lands on the same colour without counting as a repeat.
   const Case cases[] = {{5, 4, 4, 4}, {5, 1, 1, 1}, {3, 1, 20, 2}, {1, 4, 100000, 100000}};
   for (const Case& k : cases) {
-    SphereController::attacks = Attacks{};
+    LevelState::Reset();
     SphereController::attacks.colorball = k.colorball;
     SphereController::attacks.maxSameBalls = k.maxSameBalls;
-    SphereController::sameSpheres = 0;
     int previous = -1, run = 0, longest = 0;
     for (int i = 0; i < 100000; ++i) {
       const int colour = SphereController::GetNormalRandom();
@@ -299,11 +299,11 @@ TEST(ColourRule, RunsOfOneColourStayWithinTheirLimit) {
     EXPECT_LE(longest, k.longestAtMost) << k.colorball << "/" << k.maxSameBalls;
     EXPECT_GE(longest, k.longestAtLeast) << k.colorball << "/" << k.maxSameBalls;
   }
-  SphereController::attacks = Attacks{};
+  LevelState::Reset();
 }
 
 TEST(ColourRule, LiveColoursCountTheBallsOnThePaths) {
-  SphereController::currentTypes.clear();
+  LevelState::Reset();
   SphereController::Add2ListTypes(T::Sphere2);
   SphereController::Add2ListTypes(T::Sphere5);
   SphereController::Add2ListTypes(T::Sphere2);

@@ -14,9 +14,7 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "content/Content.h"
-#include "level/LevelDialogs.h"
 #include "level/MainController.h"
-#include "platform/ads/Advertising.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/TempDir.h"
@@ -25,6 +23,7 @@
 #include "progress/CPlayerPrefs.h"
 #include "shell/Dialog.h"
 #include "shooter/BallShooter.h"
+#include "support/LevelFixture.h"
 #include "util/GameSettings.h"
 
 namespace {
@@ -74,11 +73,7 @@ class PlayedLevel {
     std::string error;
     store_ = cp::Preferences::Open(dir_ / "prefs.sqlite3", error);
     EXPECT_TRUE(store_) << error;
-    MainController::overnomore = 0;
-    PauseDialog::adscount = 0;
-    CompleteDialog::adscount = 0;
-    cp::ads::ResetCounts();
-    GameState::pauseGame = false;
+    testsupport::StartRun();
     engine.SetInputSource(&finger);
     content::ContentOptions options;
     options.assetsDir = CHAINPOP_SOURCE_DIR "/assets";

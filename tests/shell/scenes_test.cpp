@@ -58,7 +58,7 @@ class Game : public testing::Test {
     std::string error;
     store = cp::Preferences::Open(dir / "prefs.sqlite3", error);
     ASSERT_TRUE(store) << error;
-    GameState::pauseGame = false;
+    testsupport::StartRun();
     engine.SetInputSource(&input);
     content::ContentOptions options;
     options.assetsDir = CHAINPOP_SOURCE_DIR "/assets";
