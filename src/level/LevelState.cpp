@@ -70,15 +70,9 @@ void LevelState::Reset() {
 }
 
 void LevelState::Write(nlohmann::json& out) {
-  // endPausedTime and beginDelayTime are moments of game time, read only after the level sets them.
-  out = {{"SphereController",
-          {{"lastSphere", SphereController::lastSphere},
-           {"sameSpheres", SphereController::sameSpheres},
-           {"ballColor", SphereController::ballColor},
-           {"isPausing", SphereController::isPausing},
-           {"a", SphereController::a}}},
+  // The rest is in the chain's and the level controller's own sections.
+  out = {{"SphereController", {{"a", SphereController::a}}},
          {"Sphere", {{"a", Sphere::a}, {"c", Sphere::c}}},
-         {"MainController", {{"overnomore", MainController::overnomore}}},
          {"GetCanonData", {{"i", GetCanonData::i}}},
          {"TimerNo", {{"hearth", TimerNo::hearth}}}};
 }

@@ -43,7 +43,8 @@ class LevelState {
   // scene starts a level, before any of the level's objects exist.
   static void Reset();
 
-  // The per-level values as the dump section "levelState", for as long as `owner` lives.
+  // The per-level values that no other dump section shows, as the section "levelState", for as
+  // long as `owner` lives.
   static void RegisterDump(cp::Scene& scene, cp::Object& owner);
   static void Write(nlohmann::json& out);
 };

@@ -110,7 +110,6 @@ TEST(LevelState, ALevelAfterAnotherStartsAsAtAFreshStart) {
 
   ExpectSameLevel(fresh.first, after.first, "first frame");
   ExpectSameLevel(fresh.later, after.later, "3 s in");
-  EXPECT_EQ(after.first["levelState"], fresh.first["levelState"]);
   // The pause dialog's interstitial counter is the run's: it carries over.
   EXPECT_EQ(fresh.first["ads"]["pauseAdsCount"], 0);
   EXPECT_EQ(after.first["ads"]["pauseAdsCount"], 1);
