@@ -27,6 +27,8 @@
 //   CompleteDialog::adscount      of a run shows an interstitial: two counters for the whole run
 //   the run's ad, analytics and network counts (platform/ads, analytics, net)
 //   VideoButtonBase::rewardedVideoPeriod   the remote configuration's value
+//   Quillon::Utils::onBoosterNumberChanged, CurrencyController's balance events: their subscribers
+//                                 leave them when they go
 //   the stored values (CPlayerPrefs: rubies, boosters, stars, settings...), the settings, the
 //   picture, art and sound caches, and the persistent object's services and their `instance`s
 //   (sound, music, fader, advertising, configuration, promotion).

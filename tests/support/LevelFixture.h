@@ -189,7 +189,7 @@ class LevelFixture {
   // are only counted.
   void Play(int level, const LevelFiles& files, TempDir* sharedDir = nullptr, cp::ads::SimulationSettings ads = {1.0, 0.0}) {
     if (sharedDir) dir_ = sharedDir;
-    for (const auto& [n, text] : files) std::ofstream((*dir_) / ("Level_" + std::to_string(n) + ".json")) << text;
+    WriteLevels(files);
     OpenStore();
     cp::ads::SetSimulationSettings(ads);
     RegisterGame(level);
@@ -200,13 +200,17 @@ class LevelFixture {
   // Writes the level files, opens the preference store (encrypted, as the game's start switches
   // it) and starts on the level map, as a player who pressed Play.
   void PlayFromMap(const LevelFiles& files) {
-    for (const auto& [n, text] : files) std::ofstream((*dir_) / ("Level_" + std::to_string(n) + ".json")) << text;
+    WriteLevels(files);
     CPlayerPrefs::useRijndael(true);
     OpenStore();
     RegisterGame(0);
     engine.Step();
     engine.scene().LoadSceneNow(content::MAP_SCENE);
     engine.Step();
+  }
+  // Level files into the fixture's folder, as "Level_" + number.
+  void WriteLevels(const LevelFiles& files) {
+    for (const auto& [n, text] : files) std::ofstream((*dir_) / ("Level_" + std::to_string(n) + ".json")) << text;
   }
   // The preference store in the fixture's folder, read with the game's settings.
   void OpenStore() {
