@@ -96,7 +96,9 @@ TEST(LevelState, ALevelAfterAnotherStartsAsAtAFreshStart) {
   f.RunFor(2.5);  // the second-chance period runs out
   ASSERT_TRUE(f.Click("VideoBackRubies"));
   f.RunFor(0.5);  // rolling back, paid with rubies
+  SphereController::Pause();  // as a pause item does: the level is left before its 5 s are over
   // What the level leaves behind.
+  EXPECT_TRUE(SphereController::isPausing);
   EXPECT_EQ(MainController::overnomore, 1);
   EXPECT_EQ(GetCanonData::i, 2);
   EXPECT_TRUE(GameState::IsBackwarding());
