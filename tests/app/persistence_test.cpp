@@ -14,7 +14,7 @@
 #include "app/AppHarness.h"
 #include "chainpop/lib/Runner.h"
 #include "content/art/Art.h"
-#include "level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/TempDir.h"
 #include "progress/CPlayerPrefs.h"
@@ -22,9 +22,9 @@
 
 namespace {
 
-using leveltest::LevelGame;
+using testsupport::LevelGame;
 
-const std::string LEVEL = leveltest::LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f});
+const std::string LEVEL = testsupport::LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f});
 
 // Runs `play` in a child process that is then killed (`play` may kill it itself); false when the
 // child did not die that way.

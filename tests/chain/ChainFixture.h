@@ -1,6 +1,6 @@
 #pragma once
-// A level of the test's own on straight fixture paths, under the name earlier tests use: the
-// fixture itself is in support/LevelFixture.h, which new tests include.
+// Earlier names of the shared level fixture (support/LevelFixture.h), kept for tests written
+// against them; tests include support/LevelFixture.h itself.
 #include "support/LevelFixture.h"
 
 namespace chaintest {

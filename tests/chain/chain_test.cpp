@@ -10,14 +10,14 @@
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
-#include "chain/ChainFixture.h"
+#include "support/LevelFixture.h"
 #include "level/LevelState.h"
 
 namespace {
 
-using chaintest::ChainLevel;
-using chaintest::Listed;
-using chaintest::Straight;
+using testsupport::ChainLevel;
+using testsupport::Listed;
+using testsupport::Straight;
 using T = Sphere::Type;
 
 Attacks OneWave(const Attack& wave, float speed = 0.5f) {
@@ -80,7 +80,7 @@ TEST(BallList, AListedWaveEntersFrontFirstAndEndsInAPusher) {
 }
 
 TEST(BallList, ARandomWaveMixesInExactlyItsHiddenBalls) {
-  Attacks a = OneWave(chaintest::Random(5, 5));
+  Attacks a = OneWave(testsupport::Random(5, 5));
   a.attacks[0].numHidden = 2;
   ChainLevel level;
   level.Build(a);
@@ -96,7 +96,7 @@ TEST(BallList, ARandomWaveMixesInExactlyItsHiddenBalls) {
 TEST(BallList, AWaveSizeUpToTheLargestIntIsDrawnWithoutOverflow) {
   // Drawn from the whole range (a wrapped bound gave a wave of no balls behind its front one): far
   // more balls than the schedule spawns in a test.
-  Attacks a = OneWave(chaintest::Random(0, std::numeric_limits<int>::max()));
+  Attacks a = OneWave(testsupport::Random(0, std::numeric_limits<int>::max()));
   ChainLevel level;
   level.Build(a, {Straight(40.0f)});
   level.RunFor(12.0);
@@ -551,7 +551,7 @@ struct ComingInWave {
   ChainLevel level;
   SphereController* c = nullptr;
   explicit ComingInWave(double seconds) {
-    level.Build(OneWave(chaintest::Random(40, 40)), {Straight(40.0f)});
+    level.Build(OneWave(testsupport::Random(40, 40)), {Straight(40.0f)});
     level.RunFor(seconds);
     c = &level.controller();
   }
@@ -596,7 +596,7 @@ TEST(SpawningTail, ABallJoiningBehindTheLastBallNearTheEntranceLeavesTheChainRol
 
 TEST(SpawningTail, WhenTheTailExplodesBeforeThePusherComesThePusherPushesTheWaveOn) {
   ChainLevel level;
-  level.Build(OneWave(chaintest::Random(8, 8)), {Straight(40.0f)});
+  level.Build(OneWave(testsupport::Random(8, 8)), {Straight(40.0f)});
   // The front ball and seven more are in; the pusher is next.
   ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
                                           level.controller().spheres.size() == 8; }, 40.0));

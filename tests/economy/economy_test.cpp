@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "../progress/MapGame.h"
 #include "../util/ServicesFixture.h"
 #include "chain/GameState.h"
@@ -26,8 +26,8 @@
 
 namespace {
 
-using leveltest::LevelGame;
-using leveltest::LevelJson;
+using testsupport::LevelGame;
+using testsupport::LevelJson;
 using maptest::MapGame;
 using Names = std::vector<std::string>;
 using servicestest::LogCapture;

@@ -1,14 +1,11 @@
 #pragma once
-// A level scene from one of the enemy fixture levels, under the name earlier tests use: the
-// fixture itself is in support/LevelFixture.h, which new tests include.
-#include "enemies/Projectiles.h"
+// Earlier names of the shared level fixture (support/LevelFixture.h), kept for tests written
+// against them; tests include support/LevelFixture.h itself.
 #include "support/LevelFixture.h"
 
 namespace enemytest {
 
 using testsupport::EnemyGame;
-
-// One of the enemy fixture levels (tests/enemies/levels).
-inline nlohmann::json Fixture(const std::string& name) { return testsupport::LevelFileOf("enemies/levels", name); }
+inline nlohmann::json Fixture(const std::string& name) { return testsupport::EnemyFixture(name); }
 
 }  // namespace enemytest

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EnemyGame.h"
+#include "support/LevelFixture.h"
 #include "content/levels/LevelFile.h"
 
 namespace {
 
 nlohmann::json WithObject(const std::string& templateName, const nlohmann::json& settings) {
-  nlohmann::json level = enemytest::Fixture("shots");
+  nlohmann::json level = testsupport::EnemyFixture("shots");
   // The obstacles the middle shooters take their pause from come after it.
   level["quad"]["objects"] = nlohmann::json::array(
       {{{"template", "Decoration"}, {"position", {0, 0}}},
@@ -59,7 +59,7 @@ TEST(EnemyLevels, FaultySettingsAreRefusedNamingFileObjectAndField) {
 TEST(EnemyLevels, AMiddleShooterWithoutTheObstaclesItTakesItsPauseFromIsRefused) {
   for (const auto& [shooter, obstacles] : {std::pair{"BanOGIua", "ConChanHienRa"}, std::pair{"BanOGIua1", "HienThiConChanKivoDiNgang"}}) {
     SCOPED_TRACE(shooter);
-    nlohmann::json level = enemytest::Fixture(shooter);
+    nlohmann::json level = testsupport::Fixture(shooter);
     level["quad"]["objects"].erase(1);
     const auto load = content::ParseLevel(level.dump(), "Level_10.json");
     ASSERT_EQ(load.faults.size(), 1u) << load.Message();
@@ -71,7 +71,7 @@ TEST(EnemyLevels, AMiddleShooterWithoutTheObstaclesItTakesItsPauseFromIsRefused)
 TEST(EnemyLevels, EveryEnemyFixtureLoads) {
   for (const char* name : {"Ban", "Ban1", "BanSkull", "SpriteBan", "BanOGIua", "BanOGIua1", "ConBossBanOGiua", "BanOTren2",
                            "BanOTren3", "QuaySung", "PathedProjectileSpawner", "Fireer", "MoveCannon"}) {
-    const auto load = content::ParseLevel(enemytest::Fixture(name).dump(), name);
+    const auto load = content::ParseLevel(testsupport::EnemyFixture(name).dump(), name);
     EXPECT_TRUE(load.ok()) << load.Message();
   }
 }
@@ -88,7 +88,7 @@ TEST(EnemyLevels, LevelsSixToTwelvePlayWithTheirEnemiesFiring) {
     std::ifstream in(CHAINPOP_SOURCE_DIR "/assets/levels/Level_" + std::to_string(n) + ".json");
     std::stringstream text;
     text << in.rdbuf();
-    enemytest::EnemyGame game(nlohmann::json::parse(text.str()));
+    testsupport::EnemyGame game(nlohmann::json::parse(text.str()));
     bool fired = false;
     game.RunUntil([&] {
       const auto d = game.Dump();

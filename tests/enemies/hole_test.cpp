@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "enemies/Hole.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/render/ParticleBurst.h"
@@ -79,7 +79,7 @@ TEST(Hole, NoChainIsFar) {
 
 TEST(Hole, FillsUpAsTheChainRollsIn) {
   // One path 12 units long; the chain rolls towards the hole and no shot is fired.
-  leveltest::LevelGame game(1, {{1, leveltest::LevelJson(1, {"1 2 3 1 2 3 1 2 3 1 2 3"}, 1000, 3.0f, {12.0f})}});
+  testsupport::LevelGame game(1, {{1, testsupport::LevelJson(1, {"1 2 3 1 2 3 1 2 3 1 2 3"}, 1000, 3.0f, {12.0f})}});
   std::set<int> pictures;
   int lastPicture = 0;
   bool monotonic = true;

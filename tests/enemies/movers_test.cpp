@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "content/levels/LevelFile.h"
 #include "enemies/Movers.h"
 #include "platform/scene/Engine.h"
@@ -235,7 +235,7 @@ TEST(DestroyAfterTime, RemovesItsObjectLater) {
 // --- the level-file form ---
 
 nlohmann::json LevelWith(const nlohmann::json& movers) {
-  nlohmann::json level = nlohmann::json::parse(leveltest::LevelJson(1, {"1 2 3"}));
+  nlohmann::json level = nlohmann::json::parse(testsupport::LevelJson(1, {"1 2 3"}));
   level["quad"]["objects"] = nlohmann::json::array(
       {{{"template", "Decoration"}, {"position", {0.0, 1.0}}, {"settings", {{"look", "Ruby"}}}, {"movers", movers}}});
   return level;
@@ -278,7 +278,7 @@ TEST(LevelMovers, MoversFromTheFileRunInTheLevel) {
         {"isChild", false}},
        {{"kind", "InstantiateObject"}, {"gameObj", {{"template", "Decoration"}}}, {"repeat", true}}});
   ASSERT_TRUE(content::ParseLevel(LevelWith(movers).dump(), "Level_1.json").ok());
-  leveltest::LevelGame game(1, {{1, LevelWith(movers).dump()}});
+  testsupport::LevelGame game(1, {{1, LevelWith(movers).dump()}});
   game.engine.RunUntil(3.0);
   auto* circle = game.scene().FindFirst<MoveOnCircle>();
   ASSERT_NE(circle, nullptr);

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "content/levels/LevelFile.h"
 #include "enemies/Obstacles.h"
 #include "platform/debug/DebugHooks.h"
@@ -108,7 +108,7 @@ nlohmann::json Fixture() {
 }
 
 TEST(LevelObstacles, EveryKindInALevelWithItsDump) {
-  leveltest::LevelGame game(1, {{1, Fixture().dump()}});
+  testsupport::LevelGame game(1, {{1, Fixture().dump()}});
   game.RunFor(4.0);
   nlohmann::json d = nlohmann::json::object();
   game.scene().debug().WriteDump(d);

@@ -5,15 +5,15 @@
 #include <map>
 #include <set>
 
-#include "EnemyGame.h"
+#include "support/LevelFixture.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "level/MainController.h"
 
 namespace {
 
-using enemytest::EnemyGame;
-using enemytest::Fixture;
+using testsupport::EnemyGame;
+using testsupport::EnemyFixture;
 
 // After the cannon's start-of-level block, so that every effect shows.
 constexpr double AFTER_START_BLOCK = 3.5;
@@ -139,7 +139,7 @@ std::vector<cp::Vec3> Candidates() {
 }
 
 nlohmann::json WithBalls(int numPaths, const std::string& balls, double speed = 0.6) {
-  nlohmann::json level = Fixture("shots");
+  nlohmann::json level = EnemyFixture("shots");
   level["attacks"][0]["listBalls"] = balls;
   level["speed"] = speed;
   if (numPaths == 2) {
@@ -201,7 +201,7 @@ TEST(BallBossKunai1, TargetChoiceByNumberOfCandidates) {
 TEST(BallSeekers, WithNoBallOnTheBoard) {
   // Before the first wave rolls in: the missile flies off and leaves at the box's edge, never at
   // the cannon's height; the glider waits where it is.
-  nlohmann::json level = Fixture("shots");
+  nlohmann::json level = EnemyFixture("shots");
   level["attacks"][0]["delay"] = 60;
   level["attacks"].insert(level["attacks"].begin(), nlohmann::json::object({{"listBalls", ""}}));
   EnemyGame game(level);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "EnemyGame.h"
+#include "support/LevelFixture.h"
 #include "enemies/Enemy.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-using enemytest::EnemyGame;
-using enemytest::Fixture;
+using testsupport::EnemyGame;
+using testsupport::EnemyFixture;
 
 // Watches every shot created from now on: its kind, when it was first seen and where.
 struct ShotLog {
@@ -104,7 +104,7 @@ TEST(Shooters, SideChoiceAtTheCannonsXFiresRight) {
   };
   for (const Row& row : {Row{0.0f, "shootp", 0.5f}, Row{0.5f, "shootp", 0.5f}, Row{-0.5f, "shoott", -0.6f}}) {
     SCOPED_TRACE(row.x);
-    nlohmann::json level = Fixture("Ban1");
+    nlohmann::json level = EnemyFixture("Ban1");
     level["quad"]["objects"][0]["position"] = {row.x, 0.5};  // the cannon stands at x 0
     EnemyGame game(level);
     ASSERT_TRUE(game.RunUntil([&] { return !EnemyEntry(game)["tracks"][1].is_null(); }, 1.0));
@@ -121,7 +121,7 @@ TEST(Shooters, SideChoiceAtTheCannonsXFiresRight) {
 }
 
 TEST(TopShooters, MaxcountZeroChargesALaserAtEveryDecision) {
-  nlohmann::json level = Fixture("BanOTren2");
+  nlohmann::json level = EnemyFixture("BanOTren2");
   level["quad"]["objects"][0]["settings"]["maxcount"] = 0;
   EnemyGame game(level);
   ShotLog log;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "content/levels/LevelFile.h"
 #include "enemies/TimerCountdown.h"
 #include "enemies/Timers.h"
@@ -23,7 +23,7 @@ nlohmann::json Fixture(const std::string& name) {
   return nlohmann::json::parse(text.str());
 }
 
-struct Game : leveltest::LevelGame {
+struct Game : testsupport::LevelGame {
   explicit Game(const nlohmann::json& level) : LevelGame(1, {{1, level.dump()}}) {}
   nlohmann::json Dump() {
     nlohmann::json d = nlohmann::json::object();

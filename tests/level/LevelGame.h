@@ -1,6 +1,6 @@
 #pragma once
-// The game's level scene for tests, under the name earlier tests use: the fixture itself is in
-// support/LevelFixture.h, which new tests include.
+// Earlier names of the shared level fixture (support/LevelFixture.h), kept for tests written
+// against them; tests include support/LevelFixture.h itself.
 #include "support/LevelFixture.h"
 
 namespace leveltest {

@@ -18,12 +18,12 @@
 #include "platform/ui/Graphic.h"
 #include "progress/CPlayerPrefs.h"
 #include "shell/Dialog.h"
-#include "shooter/ShooterFixture.h"
+#include "support/LevelFixture.h"
 #include "util/GameSettings.h"
 
 namespace {
 
-using shootertest::ShooterLevel;
+using testsupport::ShooterLevel;
 using T = Sphere::Type;
 
 // A level with the item templates and a fresh player's store.
@@ -43,7 +43,7 @@ class Items : public testing::Test {
     Attacks a;
     a.speed = 0.5f;
     a.colorball = 6;
-    a.attacks = {shootertest::Listed("1 2 3 4 1 2 3 4")};
+    a.attacks = {testsupport::Listed("1 2 3 4 1 2 3 4")};
     a.itemConfig.randomCoef = 100.0f;
     a.itemConfig.gapTime = 0.0f;
     a.itemConfig.maxItems = maxItems;
@@ -127,7 +127,7 @@ TEST_F(Items, AChainNearItsHoleGetsTheHelperItem) {
     ShooterLevel fresh;
     content::RegisterItemTemplates(fresh.scene());
     Attacks a = Generous();
-    a.attacks = {shootertest::Listed("1 2 3 4 5 1")};
+    a.attacks = {testsupport::Listed("1 2 3 4 5 1")};
     a.numPaths = c.paths;
     fresh.Build(a, paths);
     // The second path starts later: each chain is held as soon as its head is in place.

@@ -11,14 +11,14 @@
 #include "level/MonoUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Graphic.h"
-#include "LevelGame.h"
+#include "support/LevelFixture.h"
 #include "shell/Sound.h"
 #include "shooter/BallShooter.h"
 
 namespace {
 
-using leveltest::LevelGame;
-using leveltest::LevelJson;
+using testsupport::LevelGame;
+using testsupport::LevelJson;
 
 // One ball and its pusher: the ball rolls into the hole and the path is complete.
 const std::string SHORT_WIN = LevelJson(1, {"1"}, 1000);
@@ -285,7 +285,7 @@ TEST(LevelStart, GuidesAttemptsAndTipsFollowTheGuideTable) {
 namespace {
 
 TEST(CompletionDialog, StarsAndScoreAnimateByTheTable) {
-  leveltest::LevelGame g(1, {{1, LONG_PLAY}});
+  testsupport::LevelGame g(1, {{1, LONG_PLAY}});
   g.RunFor(0.2);
   struct Case {
     int stars;

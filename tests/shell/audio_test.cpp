@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "content/AudioObjects.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
@@ -271,7 +271,7 @@ TEST(AudioContent, ThePlayersGetEveryEffectAndTrack) {
 // The pause dialog's switches on the real level scene: they apply when the dialog is left.
 namespace {
 
-using leveltest::LevelGame;
+using testsupport::LevelGame;
 
 // A level sounds from its start: its scene starts a level track, and the pick a second in keeps
 // it rather than fading it out into another.
@@ -287,7 +287,7 @@ TEST(LevelMusic, TheLevelsTrackStartsWithTheLevelAndPlaysOn) {
 }
 
 TEST(PauseDialogAudio, MusicSwitchedOffStopsOnContinueAndComesBackAfterASilentFadeOnMenu) {
-  LevelGame g{1, {{1, leveltest::LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
+  LevelGame g{1, {{1, testsupport::LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
   g.RunFor(1.7);  // the level's track starts a second in, after the half-second fade
   ASSERT_NE(Music::instance, nullptr);
   ASSERT_TRUE(Music::instance->isPlaying());

@@ -2,14 +2,14 @@
 // close, the pause dialog's interstitial cadence, the replay confirmation, and the toast queue.
 #include <gtest/gtest.h>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Controls.h"
 
 namespace {
 
-using leveltest::LevelGame;
-using leveltest::LevelJson;
+using testsupport::LevelGame;
+using testsupport::LevelJson;
 using Names = std::vector<std::string>;
 
 const std::string LONG_PLAY = LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f});

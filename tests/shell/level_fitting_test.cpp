@@ -3,7 +3,7 @@
 // interface still answering the pointer where it is drawn.
 #include <gtest/gtest.h>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "chain/Bound.h"
 #include "level/MonoUtils.h"
 #include "platform/scene/Camera.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-using leveltest::LevelGame;
-using leveltest::LevelJson;
+using testsupport::LevelGame;
+using testsupport::LevelJson;
 using cp::ui::RectTransform;
 
 const std::string LEVEL = LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f});

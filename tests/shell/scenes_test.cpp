@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "content/Content.h"
 #include "platform/input/Input.h"
 #include "shell/BaseController.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using leveltest::LevelJson;
+using testsupport::LevelJson;
 using Names = std::vector<std::string>;
 
 // Keys and one finger, fed at the next frame.
@@ -265,7 +265,7 @@ TEST_F(Game, EveryHomeButtonIsWholeOnScreenAndClearOfTheOthersOnEveryShape) {
 // The level scene, back from the background: the pause dialog waits, unless a dialog is up or
 // the level is over.
 TEST(LevelBackground, ReturningDuringPlayOpensThePauseDialog) {
-  leveltest::LevelGame g{1, {{1, LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
+  testsupport::LevelGame g{1, {{1, LevelJson(1, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
   g.RunFor(0.5);
   g.scene().NotifyApplicationPause(true);
   EXPECT_TRUE(g.open().empty()) << "nothing opens while away";

@@ -8,12 +8,12 @@
 #include "chain/Delete.h"
 #include "chain/GameState.h"
 #include "chain/QuillonUtils.h"
-#include "ShooterFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 
-using shootertest::ShooterLevel;
-using shootertest::T;
+using testsupport::ShooterLevel;
+using testsupport::T;
 using V = std::vector<T>;
 
 const cp::Vec3 X(1.0f, 0.0f, 0.0f);
@@ -161,7 +161,7 @@ TEST(SpecialBalls, EachActsOnTheChainInItsOwnWay) {
     ASSERT_NE(shot, nullptr);
     const T colour = static_cast<T>(shot->colorIndex);  // the shot is gone afterwards
     // Balls that fly on end at the edge of the play area.
-    ASSERT_TRUE(level.RunUntil([&] { return shootertest::FlyingCount(level.scene()) == 0; }, 2.0));
+    ASSERT_TRUE(level.RunUntil([&] { return testsupport::FlyingCount(level.scene()) == 0; }, 2.0));
     ASSERT_TRUE(level.Settle());
     level.RunFor(0.1);
     if (c.score >= 0) {
@@ -253,7 +253,7 @@ TEST(Tags, EnemyShotsAndObstaclesActOnTheBallTheyTouch) {
   level.BuildWave("1 2 3 4 5 6", true);
   cp::Scene& s = level.scene();
   auto touch = [&](const std::string& tag, int i) {
-    cp::Object& o = shootertest::Tagged(s, tag, level.at(i));
+    cp::Object& o = testsupport::Tagged(s, tag, level.at(i));
     level.Step(2);
     if (!o.destroyed()) s.Destroy(o);
     level.Step();
@@ -299,12 +299,12 @@ TEST(Tags, EnemyShotsAndObstaclesActOnTheBallTheyTouch) {
 TEST(Tags, ADeleteVolumeGoesWhenABallTouchesIt) {
   ShooterLevel level;
   level.BuildWave("1 2", true);
-  cp::Object& other = shootertest::Tagged(level.scene(), "Item", level.at(0) + Y * 3.0f);
-  cp::Object& onChain = shootertest::Tagged(level.scene(), "Item", level.at(1));
-  cp::Object& offChain = shootertest::Tagged(level.scene(), "Item", level.at(1) + Y * 3.0f);
+  cp::Object& other = testsupport::Tagged(level.scene(), "Item", level.at(0) + Y * 3.0f);
+  cp::Object& onChain = testsupport::Tagged(level.scene(), "Item", level.at(1));
+  cp::Object& offChain = testsupport::Tagged(level.scene(), "Item", level.at(1) + Y * 3.0f);
   for (cp::Object* o : {&onChain, &offChain}) o->Add<Delete>();
   cp::Ref<cp::Object> a(&onChain), b(&offChain);
-  shootertest::Tagged(level.scene(), "Bullet", offChain.position());  // not a ball
+  testsupport::Tagged(level.scene(), "Bullet", offChain.position());  // not a ball
   level.Step(2);
   EXPECT_FALSE(a);
   EXPECT_TRUE(b);
@@ -316,7 +316,7 @@ TEST(Tags, AFiredBallEndsOnItemsAndObstacles) {
     SCOPED_TRACE(tag);
     ShooterLevel level;
     level.BuildWave("1", true);
-    cp::Object& obstacle = shootertest::Tagged(level.scene(), tag, {-2.0f, 2.0f, 0.0f}, 0.3f);
+    cp::Object& obstacle = testsupport::Tagged(level.scene(), tag, {-2.0f, 2.0f, 0.0f}, 0.3f);
     cp::Ref<cp::Object> thing(&obstacle);
     Sphere* shot = level.Fire(T::Sphere2, {-2.0f, -2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f});
     ASSERT_NE(shot, nullptr);

@@ -13,18 +13,18 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/DialogController.h"
-#include "ShooterFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 
-using shootertest::ShooterLevel;
-using shootertest::T;
+using testsupport::ShooterLevel;
+using testsupport::T;
 using OptT = std::optional<T>;
 
 // Where a still chain is out of the way of shots fired upwards from the left.
 const cp::Vec3 EMPTY_SKY(-2.5f, 5.0f, 0.0f);
 
-using shootertest::FlyingCount;
+using testsupport::FlyingCount;
 
 TEST(Aiming, TheThreeModes) {
   struct Case {
@@ -260,7 +260,7 @@ TEST(Places, HeldBallsOfAColourThatLeftTheBoardAreReplaced) {
 TEST(Cannon, BlockedAtTheStartThenFree) {
   ShooterLevel level;
   Attacks a;
-  a.attacks = {shootertest::Listed("1 2 3")};
+  a.attacks = {testsupport::Listed("1 2 3")};
   level.Build(a);
   level.pointer.Down(EMPTY_SKY);
   level.RunFor(1.5);
@@ -309,7 +309,7 @@ TEST(Cannon, ShotsThatSlowOrBlockIt) {
     while (p < c.probes.size()) {
       const double now = level.engine.clock().Time() - t0;
       if (h < c.hits.size() && now >= c.hits[h].t - 1e-9) {
-        cp::Object& shot = shootertest::Tagged(level.scene(), c.hits[h].tag, at);
+        cp::Object& shot = testsupport::Tagged(level.scene(), c.hits[h].tag, at);
         level.Step();
         level.scene().Destroy(shot);
         if (h == 0) {
@@ -334,7 +334,7 @@ TEST(Cannon, ASlowedShotFliesAt3Point6) {
   level.BuildWave("1", true);
   ASSERT_TRUE(level.WaitReady());
   const cp::Vec3 at = level.shooter().cannonRoot().position();
-  cp::Object& hit = shootertest::Tagged(level.scene(), "Ball", at);
+  cp::Object& hit = testsupport::Tagged(level.scene(), "Ball", at);
   level.Step();
   level.scene().Destroy(hit);
   for (float speed : {3.6f, 12.0f}) {

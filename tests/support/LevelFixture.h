@@ -1,11 +1,12 @@
 #pragma once
-// The level of a test, headless on the real engine. One fixture starts a level in either of two
-// ways: the game's own level scene (interface, dialogs, cannon, chains) from level files written to
-// a temporary folder, with a preference store there; or a level scene of the test's own, built from
-// an Attacks record on fixture paths (the level controller, the chain templates and, if asked, the
-// cannon, its play area and the score). Each fixture is a fresh run of the game: what lives for a
-// run starts afresh, and what lives for a level is set back by the level's own start
-// (level/LevelState), as in the game.
+// The level of a test, headless on the real engine. One fixture, LevelFixture, starts a level in
+// either of two ways: the game's own level scene (interface, dialogs, cannon, chains) from level
+// files written to a temporary folder, with a preference store there (also by way of the level
+// map); or a level scene of the test's own, built from an Attacks record on fixture paths (the
+// level controller, the chain templates and, if asked, the cannon, its play area and the score).
+// Each fixture is a fresh run of the game: what lives for a run starts afresh, and what lives for
+// a level is set back by the level's own start (level/LevelState), as in the game. LevelGame,
+// EnemyGame, ChainLevel and ShooterLevel are its usual starts, with their own helpers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "content/Content.h"
 #include "content/LevelScene.h"
 #include "content/levels/LevelObjects.h"
+#include "enemies/Projectiles.h"
 #include "level/CProgress.h"
 #include "level/LevelDialogs.h"
 #include "level/LevelState.h"
@@ -39,6 +41,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/debug/DebugHooks.h"
+#include "platform/physics/TriggerVolume.h"
 #include "platform/net/Http.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/TempDir.h"
@@ -55,6 +58,8 @@
 #include "util/GameSettings.h"
 
 namespace testsupport {
+
+using T = Sphere::Type;
 
 // --- level files and records ---
 
@@ -83,6 +88,9 @@ inline nlohmann::json LevelFileOf(const std::string& folder, const std::string& 
   text << in.rdbuf();
   return nlohmann::json::parse(text.str());
 }
+
+// One of the enemy fixture levels (tests/enemies/levels).
+inline nlohmann::json EnemyFixture(const std::string& name) { return LevelFileOf("enemies/levels", name); }
 
 // Control points (0, y) to (length, y): Catmull–Rom keeps a straight, evenly spaced line straight,
 // so the waypoints are x = length / 20, 2 × length / 20, …, length.
@@ -376,7 +384,7 @@ class EnemyGame : public LevelFixture {
     Play(1, {{1, level.dump()}});
     content::RegisterEnemyTemplates(scene());
   }
-  explicit EnemyGame(const char* fixture) : EnemyGame(LevelFileOf("enemies/levels", fixture)) {}
+  explicit EnemyGame(const char* fixture) : EnemyGame(EnemyFixture(fixture)) {}
 
   cp::Vec3 cannon() { return cannonPosition(); }
   // A shot of a kind ("Ball", "MoveDown" ...) at a world point, as a launcher creates it.
@@ -403,5 +411,98 @@ class ChainLevel : public LevelFixture {
   // The level controller once built (a reload builds a new one).
   MainController*& main = main_;
 };
+
+// A level scene of the test's own with its cannon: the waves on a straight path through the middle
+// of the view, the cannon, the play-area volume and the score, and a pointer the test moves in
+// world units.
+class ShooterLevel : public LevelFixture {
+ public:
+  static constexpr int LEVEL = 8;
+  // Balls enter at x = −12 and, easing down from their entry speed, come to the middle of the
+  // view at the level's speed.
+  static inline const std::vector<cp::Vec3> PATH = {{-14.0f, 0.0f, 0.0f}, {26.0f, 0.0f, 0.0f}};
+
+  explicit ShooterLevel(std::uint64_t seed = 1) : LevelFixture(seed) { PrepareOwnLevel(); }
+
+  void Build(Attacks attacks, std::vector<std::vector<cp::Vec3>> paths = {PATH}) {
+    LevelFixture::Build(std::move(attacks), std::move(paths), OwnLevel{LEVEL, "ShooterLevel", "ShooterPaths", true});
+  }
+
+  // One listed wave at the level's speed of 0.5; `still`: the chain is held still once its head is
+  // right of the middle of the view.
+  void BuildWave(const std::string& balls, bool still = false, BallShooter::Type type = BallShooter::Type::Rotate) {
+    Attacks a;
+    a.speed = 0.5f;
+    a.colorball = 6;
+    a.shooterType = type;
+    a.attacks = {Listed(balls)};
+    Build(a);
+    const std::size_t count = SphereController::SplitTokens(balls).size() + 1;
+    const bool ready = RunUntil([&] {
+      if (!main || main->sphereControllers.empty() || !BallShooter::instance) return false;
+      SphereController& c = controller();
+      if (!c.completeSpawning || c.spheres.size() != count || !BallShooter::instance->canShoot) return false;
+      for (const Sphere* b : c.spheres)
+        if (b->tweeningTo) return false;
+      return c.spheres.front()->position().x > (still ? 1.0f : -1.5f);
+    }, 30.0);
+    ASSERT_TRUE(ready) << "the wave did not come in";
+    if (still) controller().Stop(*controller().spheres.back());
+  }
+
+  Sphere& ball(int i) { return *controller().spheres.at(static_cast<std::size_t>(i)); }
+  cp::Vec3 at(int i) { return ball(i).position(); }
+
+  // Waits for both places to be full and no animation to run.
+  bool WaitReady(double maxSeconds = 3.0) {
+    return RunUntil([&] {
+      BallShooter& s = shooter();
+      return s.slots[0].sphere && s.slots[1].sphere && !s.isReplacing && !s.isExchanging && s.canShoot &&
+             GameState::IsNormal();
+    }, maxSeconds);
+  }
+
+  // Fires a ball of type `t` from `from` towards `towards`; returns the ball once it has left.
+  Sphere* Fire(std::optional<T> t, const cp::Vec3& from, const cp::Vec3& towards) {
+    if (!WaitReady()) return nullptr;
+    shooter().cannonRoot().SetPosition(from);
+    if (t) shooter().Hold(*t, std::nullopt);
+    Sphere* loaded = shooter().slots[0].sphere.get();
+    pointer.Down(towards);
+    Step();
+    pointer.Up();
+    Step();
+    return shooter().flyingBall.get() == loaded ? loaded : nullptr;
+  }
+  // Fires straight up from below a point.
+  Sphere* FireUpAt(std::optional<T> t, const cp::Vec3& target, float below = 2.0f) {
+    return Fire(t, target - cp::Vec3(0.0f, below, 0.0f), target);
+  }
+
+  // Waits until no ball flies or joins and no section rolls back.
+  bool Settle(double maxSeconds = 5.0) {
+    return RunUntil([&] { return GameState::IsNormal(); }, maxSeconds);
+  }
+
+  // The level controller and the cannon once built (a reload builds new ones).
+  MainController*& main = main_;
+  cp::Object*& cannon = cannon_;
+};
+
+// Balls in flight in the scene.
+inline int FlyingCount(cp::Scene& s) {
+  int n = 0;
+  for (const Sphere* b : s.FindAll<Sphere>()) n += b->status == Sphere::Status::Flying ? 1 : 0;
+  return n;
+}
+
+// A small object carrying a tag, with a trigger volume, at a point.
+inline cp::Object& Tagged(cp::Scene& s, const std::string& tag, const cp::Vec3& at, float radius = 0.2f) {
+  cp::Object& o = s.CreateObject(tag);
+  o.SetTag(tag);
+  o.SetPosition(at);
+  cp::TriggerVolume::AddSphere(o, radius);
+  return o;
+}
 
 }  // namespace testsupport
