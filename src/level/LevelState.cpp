@@ -10,6 +10,7 @@
 #include "enemies/HienBoss2Tay.h"
 #include "enemies/MoveLaser.h"
 #include "enemies/Obstacles.h"
+#include "enemies/RubyIncrease.h"
 #include "enemies/TimerCountdown.h"
 #include "enemies/Timers.h"
 #include "enemies/UltimateIceBoom.h"
@@ -64,6 +65,7 @@ void LevelState::Reset() {
   ConChanHienRa::instance = nullptr;
   HienThiConChanKivoDiNgang::instance = nullptr;
   ConChanBossBan::instance = nullptr;
+  RubyIncrease::instance = nullptr;
   TimerCountdown::instance = nullptr;
   UltimateIceBoom::instance = nullptr;
   UltiMate::instance = nullptr;

@@ -16,13 +16,14 @@
 //   TimerNo           timeBar, hearth
 //   Timer             behaviour (the last task's owner: never a component of an earlier level)
 //   `instance` of what lives in the level scene only (the level controller, chains, paths,
-//   cannon, score, guides, continue offer, the level's video button, enemies, obstacles, timers,
-//   bosses): their objects clear them when they go; clearing them here as well means no pointer
-//   into a finished level can ever be read by the next one.
+//   cannon, score, guides, continue offer, the level's video button, enemies, obstacles, ruby
+//   bags, timers, bosses): their objects clear them when they go; clearing them here as well
+//   means no pointer into a finished level can ever be read by the next one.
 //
 // Meant to outlive a level, and left alone:
-//   RubyIncrease::flag            the ruby switch: the map writes it when a level is chosen and
-//                                 every ruby bag hit flips it, also across levels
+//   RubyIncrease::flag            the ruby switch: on when the game starts; the map writes it
+//                                 when a level is chosen and every ruby bag that bursts flips it,
+//                                 also across levels
 //   PauseDialog::adscount,        every second pause dialog, and every second completion dialog,
 //   CompleteDialog::adscount      of a run shows an interstitial: two counters for the whole run
 //   the run's ad, analytics and network counts (platform/ads, analytics, net)

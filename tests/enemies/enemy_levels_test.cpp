@@ -59,7 +59,7 @@ TEST(EnemyLevels, FaultySettingsAreRefusedNamingFileObjectAndField) {
 TEST(EnemyLevels, AMiddleShooterWithoutTheObstaclesItTakesItsPauseFromIsRefused) {
   for (const auto& [shooter, obstacles] : {std::pair{"BanOGIua", "ConChanHienRa"}, std::pair{"BanOGIua1", "HienThiConChanKivoDiNgang"}}) {
     SCOPED_TRACE(shooter);
-    nlohmann::json level = testsupport::Fixture(shooter);
+    nlohmann::json level = testsupport::EnemyFixture(shooter);
     level["quad"]["objects"].erase(1);
     const auto load = content::ParseLevel(level.dump(), "Level_10.json");
     ASSERT_EQ(load.faults.size(), 1u) << load.Message();

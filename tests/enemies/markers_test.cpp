@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../level/LevelGame.h"
+#include "support/LevelFixture.h"
 #include "enemies/SpawnAndMoveObjects.h"
 #include "level/MonoUtils.h"
 #include "platform/debug/DebugHooks.h"
@@ -53,7 +53,7 @@ TEST(SpawnAndMoveObjects, MarkersFollowTheWaypointsOfTheirOwnMomentAndGoAtTheEnd
 }
 
 TEST(SpawnAndMoveObjects, ABonusFliesItsMarkersToTheScoreAndArrivesWithThem) {
-  leveltest::LevelGame g(1, {{1, leveltest::LevelJson(1, {"1 2 3 1 2 3 1 2 3 1 2 3"}, 100000, 0.3f, {8.0f})}});
+  testsupport::LevelGame g(1, {{1, testsupport::LevelJson(1, {"1 2 3 1 2 3 1 2 3 1 2 3"}, 100000, 0.3f, {8.0f})}});
   g.RunFor(0.2);
   const cp::Vec3 target = MonoUtils::instance->scoreMoveTarget;
   const cp::Vec3 start = target + cp::Vec3(0.0f, -7.0f, 0.0f);

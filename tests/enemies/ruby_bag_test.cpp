@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EnemyGame.h"
+#include "support/LevelFixture.h"
 #include "chain/GameState.h"
 #include "economy/CurrencyController.h"
 #include "enemies/RubyIncrease.h"
@@ -11,10 +11,10 @@
 
 namespace {
 
-using enemytest::EnemyGame;
+using testsupport::EnemyGame;
 
 nlohmann::json TwoBags() {
-  nlohmann::json level = enemytest::Fixture("shots");
+  nlohmann::json level = testsupport::EnemyFixture("shots");
   level["quad"]["objects"] = nlohmann::json::array({{{"template", "RubyIncrease"}, {"position", {-1.5, -1.5}}},
                                                      {{"template", "RubyIncrease"}, {"position", {1.5, -1.5}}}});
   return level;

@@ -79,7 +79,7 @@ TEST(Shooters, MiddleShootersTakeTheirPauseFromTheObstaclesTheyStandAmong) {
   for (const Row& row : {Row{"BanOGIua", "Ball", 2.5, 5.4, 5.4}, Row{"BanOGIua1", "MoveDown", 0.5, 0.9, 1.4},
                          Row{"BanOGIua1", "MoveDown", 2.0, 2.4, 4.4}}) {
     SCOPED_TRACE(std::string(row.fixture) + " " + std::to_string(row.d));
-    nlohmann::json level = Fixture(row.fixture);
+    nlohmann::json level = EnemyFixture(row.fixture);
     level["quad"]["objects"][1]["settings"]["distance"] = row.d;  // the obstacles' value
     EnemyGame game(level);
     ShotLog log;

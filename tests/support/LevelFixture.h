@@ -30,6 +30,7 @@
 #include "content/LevelScene.h"
 #include "content/levels/LevelObjects.h"
 #include "enemies/Projectiles.h"
+#include "enemies/RubyIncrease.h"
 #include "level/CProgress.h"
 #include "level/LevelDialogs.h"
 #include "level/LevelState.h"
@@ -169,10 +170,12 @@ class Pointer : public cp::InputSource {
 using LevelFiles = std::vector<std::pair<int, std::string>>;
 
 // Everything a start of the game starts afresh: what lives for a level (which a level's own start
-// sets back as well) and what lives for the run (the interstitial cadence of the pause and
-// completion dialogs; the ad, network and analytics counts, as the headless runner resets them).
+// sets back as well) and what lives for the run (the ruby switch, on at a start; the interstitial
+// cadence of the pause and completion dialogs; the ad, network and analytics counts, as the
+// headless runner resets them).
 inline void StartRun() {
   LevelState::Reset();
+  RubyIncrease::flag = true;
   PauseDialog::adscount = 0;
   CompleteDialog::adscount = 0;
   cp::ads::ResetCounts();
