@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bosses/BossManager.h"
+#include "bosses/CounterBosses.h"
+#include "bosses/HealthBars.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/Sphere.h"
@@ -26,6 +29,17 @@
 #include "shooter/UIEvent.h"
 #include "util/Timer.h"
 
+namespace {
+
+// A boss's health bar: its fill and the lives it shows.
+template <typename Bar>
+void ClearBar() {
+  Bar::HealthBar = nullptr;
+  Bar::hearth = 0.0f;
+}
+
+}  // namespace
+
 void LevelState::Reset() {
   // The chains' shared values: the colour rule, the live colours, the level description, the
   // pause booster and the wave delays, and the counter a boss reads.
@@ -49,6 +63,11 @@ void LevelState::Reset() {
   TimerNo::timeBar = {};
   TimerNo::hearth = 0.0f;
   Timer::behaviour = nullptr;
+  ClearBar<HealthBoss>();
+  ClearBar<HealthBoss2>();
+  ClearBar<HearthBoss3>();
+  ClearBar<HearthBoss4>();
+  ClearBar<HearthBossDacBiet>();
 
   SphereController::instance = nullptr;
   MainController::instance = nullptr;
@@ -69,6 +88,11 @@ void LevelState::Reset() {
   TimerCountdown::instance = nullptr;
   UltimateIceBoom::instance = nullptr;
   UltiMate::instance = nullptr;
+  BossManager::instance = nullptr;
+  BossManager2::instance = nullptr;
+  BossManager3::instance = nullptr;
+  BossManager4::instance = nullptr;
+  BossManagerDacBiet::instance = nullptr;
 }
 
 void LevelState::Write(nlohmann::json& out) {

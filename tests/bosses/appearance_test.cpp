@@ -1,7 +1,7 @@
 // Bosses that come on later, and the life pictures.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "support/LevelFixture.h"
 #include "bosses/Appearance.h"
 #include "bosses/BossManager.h"
 #include "bosses/HealthBossManager.h"
@@ -14,10 +14,10 @@
 
 namespace {
 
-using bosstest::BossGame;
+using testsupport::BossGame;
 
 nlohmann::json Appearing(const nlohmann::json& appear) {
-  nlohmann::json level = bosstest::Fixture("HienBoss2");
+  nlohmann::json level = testsupport::BossFixture("HienBoss2");
   level["quad"]["objects"][0]["settings"]["appear"] = appear;
   return level;
 }

@@ -2,7 +2,7 @@
 // placed boss is one body with its bar in the "BossCanvas" child.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "support/LevelFixture.h"
 #include "bosses/BossManager.h"
 #include "bosses/HealthBars.h"
 #include "content/levels/LevelFile.h"
@@ -30,7 +30,7 @@ TEST(BossObjects, EveryFaultNamesTheField) {
       {{{"lives", 3}, {"moves", {{"kind", "Nowhere"}}}}, "settings.moves.kind: expected"},
   };
   for (const Case& c : cases) {
-    nlohmann::json level = bosstest::Fixture("BossManager");
+    nlohmann::json level = testsupport::BossFixture("BossManager");
     level["quad"]["objects"][0]["settings"] = c.settings;
     const content::LevelLoad load = content::ParseLevel(level.dump(), "Level_20.json");
     EXPECT_FALSE(load.ok()) << c.settings.dump();
@@ -42,7 +42,7 @@ TEST(BossObjects, EveryFaultNamesTheField) {
 }
 
 TEST(BossObjects, TheBodyCarriesItsBarOverItsHead) {
-  bosstest::BossGame game("BossManager");
+  testsupport::BossGame game("BossManager");
   game.RunFor(0.1);
   ASSERT_NE(BossManager::instance, nullptr);
   cp::Object& body = BossManager::instance->object();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "BossGame.h"
+#include "support/LevelFixture.h"
 #include "bosses/BossLives.h"
 #include "bosses/CounterBosses.h"
 #include "bosses/HealthBars.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using bosstest::BossGame;
+using testsupport::BossGame;
 
 struct Kind {
   const char* fixture;
@@ -80,7 +80,7 @@ TEST(CounterBoss, TakesEveryDropOfAFrameAtOnceAndWinsWhenNothingIsLeft) {
 }
 
 TEST(CounterBoss, NoLivesAtTheStartWinsInTheFirstFrame) {
-  nlohmann::json level = bosstest::Fixture("BossManager2");
+  nlohmann::json level = testsupport::BossFixture("BossManager2");
   level["quad"]["objects"][0]["settings"]["lives"] = 0;
   BossGame game(level);
   ASSERT_TRUE(game.RunUntil([] { return MainController::instance && MainController::instance->status == MainController::Status::Completed; }, 0.5));

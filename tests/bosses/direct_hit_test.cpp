@@ -3,7 +3,7 @@
 // bonus.
 #include <gtest/gtest.h>
 
-#include "BossGame.h"
+#include "support/LevelFixture.h"
 #include "bosses/BossManager.h"
 #include "bosses/HealthBars.h"
 #include "level/LevelDialogs.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using bosstest::BossGame;
+using testsupport::BossGame;
 using O = Sound::Others;
 
 int Plays(O effect) { return Sound::instance ? Sound::instance->playCount(effect) : 0; }
@@ -75,7 +75,7 @@ TEST(BossManager, DiesOnTheThirdBallAndTheLevelCompletesTwoSecondsLater) {
 }
 
 nlohmann::json OneLife() {
-  nlohmann::json level = bosstest::Fixture("BossManager");
+  nlohmann::json level = testsupport::BossFixture("BossManager");
   level["quad"]["objects"][0]["settings"]["lives"] = 1;
   return level;
 }
@@ -120,7 +120,7 @@ TEST(BossManager, HitsWhileDyingTakeLivesBelowZeroWithoutASecondEnd) {
 }
 
 TEST(BossManager, AChainRollingUnderTheBodyDoesNotHurtIt) {
-  nlohmann::json level = bosstest::Fixture("BossManager");
+  nlohmann::json level = testsupport::BossFixture("BossManager");
   level["quad"]["objects"][0]["position"] = {-3.0, 5.0};  // over the path where the chain comes in
   BossGame game(level);
   ASSERT_TRUE(game.RunUntil([&] { return game.Dump()["paths"][0]["balls"].size() >= 4; }, 20.0));

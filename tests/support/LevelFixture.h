@@ -6,7 +6,7 @@
 // level controller, the chain templates and, if asked, the cannon, its play area and the score).
 // Each fixture is a fresh run of the game: what lives for a run starts afresh, and what lives for
 // a level is set back by the level's own start (level/LevelState), as in the game. LevelGame,
-// EnemyGame, ChainLevel and ShooterLevel are its usual starts, with their own helpers.
+// EnemyGame, BossGame, ChainLevel and ShooterLevel are its usual starts, with their own helpers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +30,6 @@
 #include "content/LevelScene.h"
 #include "content/levels/LevelObjects.h"
 #include "enemies/Projectiles.h"
-#include "enemies/RubyIncrease.h"
 #include "level/CProgress.h"
 #include "level/LevelDialogs.h"
 #include "level/LevelState.h"
@@ -92,6 +91,9 @@ inline nlohmann::json LevelFileOf(const std::string& folder, const std::string& 
 
 // One of the enemy fixture levels (tests/enemies/levels).
 inline nlohmann::json EnemyFixture(const std::string& name) { return LevelFileOf("enemies/levels", name); }
+
+// One of the boss fixture levels (tests/bosses/levels).
+inline nlohmann::json BossFixture(const std::string& name) { return LevelFileOf("bosses/levels", name); }
 
 // Control points (0, y) to (length, y): Catmull–Rom keeps a straight, evenly spaced line straight,
 // so the waypoints are x = length / 20, 2 × length / 20, …, length.
@@ -170,12 +172,11 @@ class Pointer : public cp::InputSource {
 using LevelFiles = std::vector<std::pair<int, std::string>>;
 
 // Everything a start of the game starts afresh: what lives for a level (which a level's own start
-// sets back as well) and what lives for the run (the ruby switch, on at a start; the interstitial
-// cadence of the pause and completion dialogs; the ad, network and analytics counts, as the
-// headless runner resets them).
+// sets back as well) and what lives for the run (the interstitial cadence of the pause and
+// completion dialogs; the ad, network and analytics counts, as the headless runner resets them).
+// The ruby switch is the test's to set, as the map sets it before a level.
 inline void StartRun() {
   LevelState::Reset();
-  RubyIncrease::flag = true;
   PauseDialog::adscount = 0;
   CompleteDialog::adscount = 0;
   cp::ads::ResetCounts();
@@ -400,6 +401,30 @@ class EnemyGame : public LevelFixture {
     const nlohmann::json d = Dump();
     for (const auto& p : d["projectiles"]) n += p["kind"] == kind;
     return n;
+  }
+};
+
+// The game's level 1 from one of the boss fixture levels (tests/bosses/levels), with a cannon that
+// fires where it is told.
+class BossGame : public LevelFixture {
+ public:
+  explicit BossGame(const nlohmann::json& level) { Play(1, {{1, level.dump()}}); }
+  explicit BossGame(const char* fixture) : BossGame(BossFixture(fixture)) {}
+
+  // Waits until the cannon holds a ball and may fire, then fires it at a world point.
+  bool FireAt(const cp::Vec3& at) {
+    const bool ready = RunUntil(
+        [] {
+          BallShooter* s = BallShooter::instance;
+          return s && s->slots[0].sphere && s->canShoot && GameState::IsNormal();
+        },
+        5.0);
+    if (ready) BallShooter::instance->Shoot(at);
+    return ready;
+  }
+  // Runs until the fired ball has landed somewhere (or `maxSeconds` passed).
+  bool Land(double maxSeconds = 2.0) {
+    return RunUntil([this] { return Dump()["flying"].empty(); }, maxSeconds);
   }
 };
 
