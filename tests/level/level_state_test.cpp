@@ -21,13 +21,15 @@ namespace {
 using testsupport::LevelFixture;
 
 // Level 12 (a cannon look of its own): random colours rolling fast into a short path's hole, so
-// that the fifth ball soon brings the continue offer, and an ice bomb with its bar.
+// that the fifth ball soon brings the continue offer, an ice bomb with its bar, and a counter boss
+// whose lives are a ball counter.
 const char* const LEVEL_A =
     R"({"speed": 3.0, "numPaths": 1, "colorball": 4, "attacks": [{"ballFrom": 14, "ballTo": 14}],
         "shooterType": "Rotate", "cannonPosition": [0, -4.6, 0], "score": 1000,
         "paths": [{"nodes": [[0.0, 6.0], [0.0, 2.0]]}],
         "quad": {"backdrop": "Dusk", "objects": [
-          {"template": "UltimateIceBoom", "position": [0, 1.5], "settings": {"timeL": 0.5, "timeH": 30.0}}]}})";
+          {"template": "UltimateIceBoom", "position": [0, 1.5], "settings": {"timeL": 0.5, "timeH": 30.0}},
+          {"template": "BossManager3", "position": [2.2, 4.5], "settings": {"lives": 3, "look": "IceQueen"}}]}})";
 // Level 1: random colours on a long, slow path.
 const char* const LEVEL_B =
     R"({"speed": 0.4, "numPaths": 1, "colorball": 4, "attacks": [{"ballFrom": 20, "ballTo": 20}],
@@ -103,6 +105,7 @@ TEST(LevelState, ALevelAfterAnotherStartsAsAtAFreshStart) {
   EXPECT_EQ(GetCanonData::i, 2);
   EXPECT_TRUE(GameState::IsBackwarding());
   EXPECT_GT(TimerNo::hearth, 0.0f);
+  EXPECT_EQ(Sphere::a, 3);
   EXPECT_GT(SphereController::sameSpheres + SphereController::lastSphere, 0);
   ASSERT_TRUE(f.Click("PauseButton"));
   f.RunFor(0.6);
