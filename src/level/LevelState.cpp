@@ -70,6 +70,7 @@ void LevelState::Reset() {
   ClearBar<HearthBossDacBiet>();
 
   SphereController::instance = nullptr;
+  SphereController::events = nullptr;
   MainController::instance = nullptr;
   Paths::instance = nullptr;
   MonoUtils::instance = nullptr;

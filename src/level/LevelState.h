@@ -17,11 +17,11 @@
 //   the bosses' bars  HealthBar, hearth of HealthBoss, HealthBoss2, HearthBoss3, HearthBoss4,
 //                     HearthBossDacBiet
 //   Timer             behaviour (the last task's owner: never a component of an earlier level)
-//   `instance` of what lives in the level scene only (the level controller, chains, paths,
-//   cannon, score, guides, continue offer, the level's video button, enemies, obstacles, ruby
-//   bags, timers, the bosses' life controllers): their objects clear them when they go;
-//   clearing them here as well means no pointer into a finished level can ever be read by the
-//   next one.
+//   SphereController::events (the level controller the chain reports to) and the `instance` of
+//   what lives in the level scene only (the level controller, chains, paths, cannon, score,
+//   guides, continue offer, the level's video button, enemies, obstacles, ruby bags, timers, the
+//   bosses' life controllers): their objects clear them when they go; clearing them here as
+//   well means no pointer into a finished level can ever be read by the next one.
 //
 // Meant to outlive a level, and left alone:
 //   RubyIncrease::flag            the ruby switch: on when the game starts; the map writes it

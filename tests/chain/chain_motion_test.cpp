@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <string>
 
-#include "chain/ChainFixture.h"
+#include "support/LevelFixture.h"
 #include "chain/SphereController.h"
 #include "platform/scene/Object.h"
 
 namespace {
 
-using chaintest::ChainLevel;
+using testsupport::ChainLevel;
 using T = Sphere::Type;
 
 // FNV-1a over the raw bits of what the chain step writes.
@@ -65,9 +65,9 @@ std::uint64_t PlayCurvedChain(bool moved) {
   ChainLevel level(3);
   Attacks a;
   a.speed = 0.6f;
-  Attack first = chaintest::Random(24, 24);
+  Attack first = testsupport::Random(24, 24);
   first.numHidden = 2;
-  a.attacks = {first, chaintest::Listed("1 2 3 4 5 6 1 2 3", 2.0f)};
+  a.attacks = {first, testsupport::Listed("1 2 3 4 5 6 1 2 3", 2.0f)};
   const std::vector<cp::Vec3> curve = {{-6, -5, 0}, {4, -5, 0}, {6, -1, 0}, {3, 3, 0},
                                        {-3, 4, 0},  {-5, 0, 0}, {-1, -2, 0}, {2, 0, 0}};
   level.Build(a, {curve});
