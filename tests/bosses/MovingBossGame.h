@@ -1,22 +1,17 @@
 #pragma once
 // A level scene played headless from one of the boss fixture levels (tests/bosses/levels), with
-// the boss's routine, its body and the shots it fires at hand.
+// the boss's routine, its body and the shots it fires at hand; built on the shared level fixture.
 #include <set>
 #include <string>
 #include <vector>
 
-#include "../enemies/EnemyGame.h"
+#include "support/LevelFixture.h"
 #include "bosses/BossMover.h"
 #include "platform/scene/Scene.h"
 
 namespace movingboss {
 
-inline nlohmann::json Fixture(const std::string& name) {
-  std::ifstream in(CHAINPOP_SOURCE_DIR "/tests/bosses/levels/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
-}
+inline nlohmann::json Fixture(const std::string& name) { return testsupport::BossFixture(name); }
 
 // Watches every enemy shot created from now on: its kind, when it was first seen and where.
 struct ShotLog {
@@ -38,7 +33,7 @@ struct ShotLog {
   }
 };
 
-class MovingBossGame : public enemytest::EnemyGame {
+class MovingBossGame : public testsupport::EnemyGame {
  public:
   explicit MovingBossGame(const nlohmann::json& level) : EnemyGame(level) {
     // The level builds its boss with the rest of its board, in its first frames.

@@ -20,7 +20,7 @@ namespace {
 
 using testsupport::LevelFixture;
 
-// Level 12 (a cannon look of its own): random colours rolling fast into a short path's hole, so
+// Level 25 (a cannon look of its own): random colours rolling fast into a short path's hole, so
 // that the fifth ball soon brings the continue offer, an ice bomb with its bar, and a counter boss
 // whose lives are a ball counter.
 const char* const LEVEL_A =
@@ -36,7 +36,7 @@ const char* const LEVEL_B =
         "shooterType": "Rotate", "cannonPosition": [0, -4.6, 0], "score": 1000,
         "paths": [{"nodes": [[-3.0, 6.0], [3.0, 4.0], [-3.0, 2.0], [3.0, 0.0]]}],
         "quad": {"backdrop": "Meadow", "objects": []}})";
-const testsupport::LevelFiles FILES = {{1, LEVEL_B}, {12, LEVEL_A}};
+const testsupport::LevelFiles FILES = {{1, LEVEL_B}, {25, LEVEL_A}};
 constexpr std::uint64_t SEED = 7;
 
 // The dumps of level 1's first frame and of a moment when its chain rolls and the cannon is loaded.
@@ -83,7 +83,7 @@ TEST(LevelState, ALevelAfterAnotherStartsAsAtAFreshStart) {
 
   LevelFixture f(SEED);
   CPlayerPrefs::useRijndael(true);
-  f.Play(12, FILES);
+  f.Play(25, FILES);
   // The backward booster, then shots until the fifth ball in the hole brings the continue offer.
   ASSERT_TRUE(f.RunUntil([&] { return BallShooter::instance && BallShooter::instance->canShoot; }, 5.0));
   std::string refused;
