@@ -276,7 +276,7 @@ using testsupport::LevelGame;
 // A level sounds from its start: its scene starts a level track, and the pick a second in keeps
 // it rather than fading it out into another.
 TEST(LevelMusic, TheLevelsTrackStartsWithTheLevelAndPlaysOn) {
-  LevelGame g{2, {{2, leveltest::LevelJson(2, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
+  LevelGame g{2, {{2, testsupport::LevelJson(2, {"1 2 3 1 2 3 1 2 3"}, 10000, 0.2f, {60.0f})}}};
   g.RunFor(0.6);  // the change of track's fade of the silent source
   ASSERT_NE(Music::instance, nullptr);
   EXPECT_TRUE(Music::instance->isPlaying());
