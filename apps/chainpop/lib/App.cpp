@@ -150,6 +150,7 @@ int RunApp(int argc, char** argv) {
                          ->check(GameSeconds());
   app.add_option("--data-dir", o.dataDir, "Where preferences and caches are kept (default: the XDG data home)");
   app.add_flag("--verbose", o.verbose, "Print the diagnostic log");
+  app.add_flag("--debug-log", o.debugLog, "Print the diagnostic log with its debug lines (some every frame)");
   app.add_option("--script", o.scriptPath, "Input script (JSON array of timed events)");
   app.add_option("--dump", o.dumpPath, "Write state dumps (JSON lines) to this file");
   auto* dumpAtOpt = app.add_option("--dump-at", dumpAt, "Game times of the dumps: T1,T2,... and/or end");
@@ -216,7 +217,7 @@ int RunApp(int argc, char** argv) {
       return EXIT_BAD_INPUT;
     }
   }
-  cp::log::Init(o.verbose);
+  cp::log::Init(o.verbose, o.debugLog);
   try {
     const GameSettings settings = LoadGameSettings(GameSettingsPath(o.assetsDir));
     CUtils::UseLinks(settings.links);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bosses/BossManager.h"
 #include "chain/GameState.h"
 #include "chain/QuillonUtils.h"
 #include "chain/Sphere.h"
@@ -29,6 +30,10 @@ constexpr float R = Sphere::RADIUS;
 constexpr double PI = 3.14159265358979323846;
 // Taps nearer the cannon's centre than this would land on the cannon (its touch volume is 0.45).
 constexpr float NEAR_CANNON = 1.0f;
+// A chain whose front ball is this far along the path from its hole leaves time for the boss.
+constexpr float CHAIN_FAR = 6.0f;
+// The part of a boss's body a shot is sure to touch, aimed at its middle.
+constexpr float BOSS_CORE = 0.6f;
 
 struct Seen {
   const Sphere* ball;
@@ -121,6 +126,7 @@ void BotInput::Sample(cp::Input& input, const cp::Scene& scene) {
     }
   }
   last_ = std::move(seen);
+  TrackBoss(now);
 
   // Dialogs and guides take the finger first.
   DialogController* dialogs = DialogController::instance;
@@ -271,6 +277,19 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
   best(*shooter->HeldType(1), nextValue);
   Plan plan;
   plan.at = scene.time() + reaction;
+  // The boss, when neither held ball makes a run or the chain leaves time.
+  float nearestHole = 1e9f;
+  std::vector<cp::Vec3> where;
+  for (const Seen& s : balls) {
+    where.push_back(s.pos);
+    nearestHole = std::min(nearestHole, s.ball->GetDistanceToEnd());
+  }
+  if ((currentValue < 100.0f && nextValue < 100.0f) || nearestHole > CHAIN_FAR) {
+    if (const auto boss = BossAim(cannon, reaction, where)) {
+      plan.aim = *boss;
+      return plan;
+    }
+  }
   if (nextValue >= 100.0f && currentValue < 100.0f) {
     plan.swap = true;
     return plan;
@@ -280,6 +299,39 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
   const bool intoRun = current->ball->type == *shooter->HeldType(0) && run.count > 1;
   plan.aim = intoRun ? run.centre : current->pos;
   return plan;
+}
+
+void BotInput::TrackBoss(double now) {
+  const BossManager* boss = BossManager::instance;
+  if (!boss || !boss->object().activeInHierarchy()) {
+    bossLast_.reset();
+    return;
+  }
+  const cp::Vec3 p = boss->object().position();
+  const double dt = now - bossSeenAt_;
+  if (bossLast_ && dt > 0) bossVelocity_ = (p - *bossLast_) / static_cast<float>(dt);
+  if (!bossLast_) bossVelocity_ = cp::Vec3(0.0f);
+  bossLast_ = p;
+  bossSeenAt_ = now;
+}
+
+std::optional<cp::Vec3> BotInput::BossAim(const cp::Vec3& cannon, double reaction, const std::vector<cp::Vec3>& balls) const {
+  const BossManager* boss = BossManager::instance;
+  if (!boss || !bossLast_ || boss->dying()) return std::nullopt;
+  const bool rotate = BallShooter::instance->type == BallShooter::Type::Rotate;
+  const float flight = std::hypot(bossLast_->x - cannon.x, bossLast_->y - cannon.y) / Sphere::FLYING_SPEED;
+  const cp::Vec3 target = *bossLast_ + bossVelocity_ * static_cast<float>(reaction + flight);
+  const cp::Vec3 origin = rotate ? cannon : cp::Vec3(target.x, cannon.y, 0.0f);
+  const float dx = target.x - origin.x, dy = target.y - origin.y, len = std::hypot(dx, dy);
+  if (len < NEAR_CANNON || dy <= 0) return std::nullopt;
+  const float ux = dx / len, uy = dy / len;
+  for (const cp::Vec3& b : balls) {
+    const float ox = b.x - origin.x, oy = b.y - origin.y;
+    const float along = ox * ux + oy * uy;
+    if (along <= 0 || along >= len - BOSS_CORE) continue;
+    if (std::fabs(ox * uy - oy * ux) < 2.0f * R) return std::nullopt;
+  }
+  return target;
 }
 
 cp::Vec2 BotInput::TapPoint(const cp::Scene& scene, const cp::Vec3& cannon, const cp::Vec3& aim) const {

@@ -8,6 +8,8 @@
 //   longest run (three or more explode), preferring balls nearer the hole; when the next ball
 //   does better it swaps first. With no run to make it puts the ball beside one of its colour,
 //   else at the back of the chain. Balls hidden behind others are not aimed at.
+// - A direct-hit boss is shot when the line to it is clear of chain balls and neither ball makes a run,
+//   or whenever the chain is still far from the hole.
 // - Reaction time: it acts REACTION_MIN + up to REACTION_SPREAD seconds (uniform) after it
 //   looked, leading the target by where that ball will be when the shot arrives.
 // - Aim error: the shot's direction is off by a normal error of AIM_ERROR_DEGREES (one standard
@@ -20,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +57,11 @@ class BotInput : public cp::InputSource {
     double at = 0.0;  // game time to act
   };
   std::optional<Plan> Choose(const cp::Scene& scene);
+  // Where to aim at a direct-hit boss so the shot meets its body, if no chain ball (at `balls`,
+  // where they will be when the shot arrives) stands in the way.
+  std::optional<cp::Vec3> BossAim(const cp::Vec3& cannon, double reaction, const std::vector<cp::Vec3>& balls) const;
+  // Follows the boss's body, for its speed.
+  void TrackBoss(double now);
   cp::Vec2 TapPoint(const cp::Scene& scene, const cp::Vec3& origin, const cp::Vec3& aim) const;
   double Reaction();
 
@@ -67,6 +75,10 @@ class BotInput : public cp::InputSource {
   // Each chain ball's position last frame, for its speed.
   std::map<std::uint64_t, cp::Vec3> last_;
   std::map<std::uint64_t, cp::Vec3> velocity_;
+  // The direct-hit boss's body last frame and its speed.
+  std::optional<cp::Vec3> bossLast_;
+  double bossSeenAt_ = 0.0;
+  cp::Vec3 bossVelocity_{0.0f};
 };
 
 // The bot's part of the run's report: shots, swaps and the balls that reached the holes.

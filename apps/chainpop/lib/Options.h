@@ -16,6 +16,7 @@ struct RunOptions {
   bool headless = false;
   bool fullscreen = false;
   bool verbose = false;
+  bool debugLog = false;
   bool report = false;
   std::uint64_t seed = 1;
   std::optional<double> seconds;  // stop after this much game time

@@ -4,11 +4,11 @@
 
 namespace cp::log {
 
-void Init(bool verbose) {
+void Init(bool verbose, bool debug) {
   spdlog::drop("chainpop");
   auto logger = spdlog::stderr_logger_st("chainpop");
   logger->set_pattern("%v");
-  logger->set_level(verbose ? spdlog::level::debug : spdlog::level::warn);
+  logger->set_level(debug ? spdlog::level::debug : verbose ? spdlog::level::info : spdlog::level::warn);
   spdlog::set_default_logger(logger);
 }
 

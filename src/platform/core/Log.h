@@ -4,8 +4,9 @@
 
 namespace cp::log {
 
-// Sets up the log: warnings and errors only, or every line when verbose.
-void Init(bool verbose);
+// Sets up the log: warnings and errors only; with `verbose` the info lines too; with `debug` also
+// the debug lines, some of which come every frame.
+void Init(bool verbose, bool debug = false);
 
 template <typename... Args>
 void Info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
