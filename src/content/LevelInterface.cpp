@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/art/Art.h"
 #include "content/art/Items.h"
@@ -269,6 +270,14 @@ void BuildPause(cp::Object& root) {
              Icon::Home, true);
 }
 
+// The star count an animator state of the stars row stands for: its pulse ("two") and the rest it
+// settles in ("Donetwo") both count; any other state is 0.
+int StarCountOf(std::string_view state) {
+  constexpr std::string_view done = "Done";
+  if (state.substr(0, done.size()) == done) state.remove_prefix(done.size());
+  return state == "one" ? 1 : state == "two" ? 2 : state == "three" ? 3 : 0;
+}
+
 // Lights the completion dialog's filled stars one after another once its animator names a count.
 class StarsRow : public cp::Behaviour {
  public:
@@ -276,9 +285,7 @@ class StarsRow : public cp::Behaviour {
   std::vector<cp::Object*> filled;
   void Update() override {
     if (!anim) return;
-    const std::string& s = anim->currentStateName();
-    const int n = s.find("one") != std::string::npos ? 1 : s.find("two") != std::string::npos ? 2
-                  : s.find("three") != std::string::npos ? 3 : 0;
+    const int n = StarCountOf(anim->currentStateName());
     if (n == 0) return;
     if (since_ < 0.0) since_ = 0.0;
     since_ += scene().deltaTime();
