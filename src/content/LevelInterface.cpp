@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "content/art/Art.h"
+#include "content/art/Bosses.h"
 #include "content/art/Items.h"
+#include "content/art/Obstacles.h"
 #include "economy/CurrencyBallance.h"
 #include "economy/RewardedButton.h"
 #include "economy/ShopDialog.h"
@@ -505,23 +507,36 @@ struct GuideLook {
   Guide::Type type;
   const char* title;
   const char* text;
-  Icon icon;
+  const cp::Sprite& (*picture)();  // what the guide is about, drawn left of its words
 };
 
 const GuideLook GUIDES[] = {
-    {Guide::Type::SwitchBalls, "Switch balls", "Tap the cannon to swap the ball you hold with the next one.", Icon::Replay},
-    {Guide::Type::TipSkipBall, "Skip a ball", "No good spot for this colour? Swap it and keep the chain away from the hole.", Icon::Next},
-    {Guide::Type::TipSwitchBalls, "Swap colours", "Tap the cannon to swap balls. Plan two shots ahead!", Icon::Replay},
-    {Guide::Type::boss, "Boss!", "Hit the boss with matches near it to bring its health down.", Icon::Lock},
-    {Guide::Type::bossxanh, "Giant boss", "Shoot your balls straight at the giant to empty its health bar.", Icon::Lock},
-    {Guide::Type::ngaunhien, "Surprise", "Some balls change when they land. Watch closely!", Icon::Settings},
-    {Guide::Type::lua, "Fire ball", "Four explosions in a row turn your next ball into fire.", Icon::Play},
-    {Guide::Type::khicau, "Balloons", "Shoot the balloons to pop them before they block your shots.", Icon::Play},
-    {Guide::Type::bang, "Ice", "Frozen balls need more than one hit. Break the ice first.", Icon::Settings},
-    {Guide::Type::bossbang, "Ice boss", "The ice boss freezes your cannon. Keep shooting to thaw it.", Icon::Lock},
-    {Guide::Type::bossbien, "Shape boss", "This boss changes shape. Match balls next to it to hurt it.", Icon::Lock},
-    {Guide::Type::banhno, "Bomb cakes", "Cakes explode when a match touches them. Use them well!", Icon::Play},
-    {Guide::Type::bomtime, "Time bomb", "Clear the time bomb before its timer runs out!", Icon::Pause},
+    {Guide::Type::SwitchBalls, "Switch balls", "Tap the cannon to swap the ball you hold with the next one.",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Replay); }},
+    {Guide::Type::TipSkipBall, "Skip a ball", "No good spot for this colour? Swap it and keep the chain away from the hole.",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Next); }},
+    {Guide::Type::TipSwitchBalls, "Swap colours", "Tap the cannon to swap balls. Plan two shots ahead!",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Replay); }},
+    {Guide::Type::boss, "Boss!", "Hit the boss with matches near it to bring its health down.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::SkullKing); }},
+    {Guide::Type::bossxanh, "Giant boss", "Shoot your balls straight at the giant to empty its health bar.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::Giant); }},
+    {Guide::Type::ngaunhien, "Surprise", "Some balls change when they land. Watch closely!",
+     []() -> const cp::Sprite& { return art::ItemSprite(art::ItemLook::Color); }},
+    {Guide::Type::lua, "Fire ball", "Four explosions in a row turn your next ball into fire.",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Fire); }},
+    {Guide::Type::khicau, "Balloons", "Shoot the balloons to pop them before they block your shots.",
+     []() -> const cp::Sprite& { return art::Balloon(); }},
+    {Guide::Type::bang, "Ice", "Frozen balls need more than one hit. Break the ice first.",
+     []() -> const cp::Sprite& { return art::IceCover(2); }},
+    {Guide::Type::bossbang, "Ice boss", "The ice boss freezes your cannon. Keep shooting to thaw it.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::IceQueen); }},
+    {Guide::Type::bossbien, "Shape boss", "This boss changes shape. Match balls next to it to hurt it.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::Shapeshifter); }},
+    {Guide::Type::banhno, "Bomb cakes", "Cakes explode when a match touches them. Use them well!",
+     []() -> const cp::Sprite& { return art::ItemSprite(art::ItemLook::Bomb); }},
+    {Guide::Type::bomtime, "Time bomb", "Clear the time bomb before its timer runs out!",
+     []() -> const cp::Sprite& { return art::BombTimerDigit(5); }},
 };
 
 void BuildGuides(cp::Object& canvas) {
@@ -536,7 +551,9 @@ void BuildGuides(cp::Object& canvas) {
     cp::Object& content = Element(g, "Content", {0.5f, 0.6f}, {0.0f, 0.0f}, {620.0f, 380.0f});
     Picture(content, art::Panel()).raycastTarget = true;
     cp::Object& icon = Element(content, "Picture", {0.5f, 0.5f}, {-215.0f, 40.0f}, {120.0f, 120.0f});
-    icon.Add<ui::Image>(art::IconSprite(look.icon)).raycastTarget = false;
+    auto& picture = icon.Add<ui::Image>(look.picture());
+    picture.raycastTarget = false;
+    picture.preserveAspect = true;
     Label(content, "GuideTitle", look.title, 42, {60.0f, 130.0f}, {440.0f, 56.0f}, GOLD);
     Label(content, "GuideText", look.text, 28, {60.0f, 30.0f}, {440.0f, 140.0f});
     Guide* gp = &guide;
