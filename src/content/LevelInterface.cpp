@@ -649,7 +649,8 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   MakeButton(bar, "PauseButton", "", ButtonColor::Orange, {305.0f, 0.0f}, {84.0f, 84.0f}, nullptr, Icon::Pause, true)
       .object().Add<PauseButton>();
 
-  BuildRubyCounter(canvasObj, "LevelRubies", {0.0f, 1.0f}, {100.0f, -168.0f});
+  // Under the score, in the header, so that it moves with it on tall screens.
+  BuildRubyCounter(bar, "LevelRubies", {0.5f, 0.5f}, {-260.0f, -98.0f});
   // The level's video button: the continue offer's "watch" shows its video.
   s.CreateObject("RewardedButton").Add<RewardedButton>();
 
@@ -658,6 +659,17 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
     ScoreNumber::instance->progress = &progress;
   }
   main.progress = &progress;
+
+  // --- under the footer, down to the screen's edge: tall screens lift the footer off the bottom
+  if (cp::Object* footer = s.Find("FooterBar")) {
+    const auto* look = footer->Get<ui::Image>();
+    cp::Object& skirt = Element(*footer, "FooterSkirt", {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 400.0f});
+    auto* rect = skirt.Get<RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 0.0f};
+    rect->pivot = {0.5f, 1.0f};
+    skirt.Add<ui::Image>(art::WhiteSprite(), look ? look->color : Color::Hex(0x0E1430C0)).raycastTarget = true;
+  }
 
   // --- the compliment pop-up over the play
   cp::Object& pop = Element(canvasObj, "Compliment", {0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 140.0f});
