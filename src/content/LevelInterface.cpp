@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/art/Art.h"
+#include "content/art/Bosses.h"
 #include "content/art/Items.h"
+#include "content/art/Obstacles.h"
 #include "economy/CurrencyBallance.h"
 #include "economy/RewardedButton.h"
 #include "economy/ShopDialog.h"
@@ -269,6 +272,14 @@ void BuildPause(cp::Object& root) {
              Icon::Home, true);
 }
 
+// The star count an animator state of the stars row stands for: its pulse ("two") and the rest it
+// settles in ("Donetwo") both count; any other state is 0.
+int StarCountOf(std::string_view state) {
+  constexpr std::string_view done = "Done";
+  if (state.substr(0, done.size()) == done) state.remove_prefix(done.size());
+  return state == "one" ? 1 : state == "two" ? 2 : state == "three" ? 3 : 0;
+}
+
 // Lights the completion dialog's filled stars one after another once its animator names a count.
 class StarsRow : public cp::Behaviour {
  public:
@@ -276,9 +287,7 @@ class StarsRow : public cp::Behaviour {
   std::vector<cp::Object*> filled;
   void Update() override {
     if (!anim) return;
-    const std::string& s = anim->currentStateName();
-    const int n = s.find("one") != std::string::npos ? 1 : s.find("two") != std::string::npos ? 2
-                  : s.find("three") != std::string::npos ? 3 : 0;
+    const int n = StarCountOf(anim->currentStateName());
     if (n == 0) return;
     if (since_ < 0.0) since_ = 0.0;
     since_ += scene().deltaTime();
@@ -498,23 +507,36 @@ struct GuideLook {
   Guide::Type type;
   const char* title;
   const char* text;
-  Icon icon;
+  const cp::Sprite& (*picture)();  // what the guide is about, drawn left of its words
 };
 
 const GuideLook GUIDES[] = {
-    {Guide::Type::SwitchBalls, "Switch balls", "Tap the cannon to swap the ball you hold with the next one.", Icon::Replay},
-    {Guide::Type::TipSkipBall, "Skip a ball", "No good spot for this colour? Swap it and keep the chain away from the hole.", Icon::Next},
-    {Guide::Type::TipSwitchBalls, "Swap colours", "Tap the cannon to swap balls. Plan two shots ahead!", Icon::Replay},
-    {Guide::Type::boss, "Boss!", "Hit the boss with matches near it to bring its health down.", Icon::Lock},
-    {Guide::Type::bossxanh, "Giant boss", "Shoot your balls straight at the giant to empty its health bar.", Icon::Lock},
-    {Guide::Type::ngaunhien, "Surprise", "Some balls change when they land. Watch closely!", Icon::Settings},
-    {Guide::Type::lua, "Fire ball", "Four explosions in a row turn your next ball into fire.", Icon::Play},
-    {Guide::Type::khicau, "Balloons", "Shoot the balloons to pop them before they block your shots.", Icon::Play},
-    {Guide::Type::bang, "Ice", "Frozen balls need more than one hit. Break the ice first.", Icon::Settings},
-    {Guide::Type::bossbang, "Ice boss", "The ice boss freezes your cannon. Keep shooting to thaw it.", Icon::Lock},
-    {Guide::Type::bossbien, "Shape boss", "This boss changes shape. Match balls next to it to hurt it.", Icon::Lock},
-    {Guide::Type::banhno, "Bomb cakes", "Cakes explode when a match touches them. Use them well!", Icon::Play},
-    {Guide::Type::bomtime, "Time bomb", "Clear the time bomb before its timer runs out!", Icon::Pause},
+    {Guide::Type::SwitchBalls, "Switch balls", "Tap the cannon to swap the ball you hold with the next one.",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Replay); }},
+    {Guide::Type::TipSkipBall, "Skip a ball", "No good spot for this colour? Swap it and keep the chain away from the hole.",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Next); }},
+    {Guide::Type::TipSwitchBalls, "Swap colours", "Tap the cannon to swap balls. Plan two shots ahead!",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Replay); }},
+    {Guide::Type::boss, "Boss!", "Hit the boss with matches near it to bring its health down.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::SkullKing); }},
+    {Guide::Type::bossxanh, "Giant boss", "Shoot your balls straight at the giant to empty its health bar.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::Giant); }},
+    {Guide::Type::ngaunhien, "Surprise", "Some balls change when they land. Watch closely!",
+     []() -> const cp::Sprite& { return art::ItemSprite(art::ItemLook::Color); }},
+    {Guide::Type::lua, "Fire ball", "Four explosions in a row turn your next ball into fire.",
+     []() -> const cp::Sprite& { return art::IconSprite(Icon::Fire); }},
+    {Guide::Type::khicau, "Balloons", "Shoot the balloons to pop them before they block your shots.",
+     []() -> const cp::Sprite& { return art::Balloon(); }},
+    {Guide::Type::bang, "Ice", "Frozen balls need more than one hit. Break the ice first.",
+     []() -> const cp::Sprite& { return art::IceCover(2); }},
+    {Guide::Type::bossbang, "Ice boss", "The ice boss freezes your cannon. Keep shooting to thaw it.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::IceQueen); }},
+    {Guide::Type::bossbien, "Shape boss", "This boss changes shape. Match balls next to it to hurt it.",
+     []() -> const cp::Sprite& { return art::BossSprite(art::BossLook::Shapeshifter); }},
+    {Guide::Type::banhno, "Bomb cakes", "Cakes explode when a match touches them. Use them well!",
+     []() -> const cp::Sprite& { return art::ItemSprite(art::ItemLook::Bomb); }},
+    {Guide::Type::bomtime, "Time bomb", "Clear the time bomb before its timer runs out!",
+     []() -> const cp::Sprite& { return art::BombTimerDigit(5); }},
 };
 
 void BuildGuides(cp::Object& canvas) {
@@ -529,7 +551,9 @@ void BuildGuides(cp::Object& canvas) {
     cp::Object& content = Element(g, "Content", {0.5f, 0.6f}, {0.0f, 0.0f}, {620.0f, 380.0f});
     Picture(content, art::Panel()).raycastTarget = true;
     cp::Object& icon = Element(content, "Picture", {0.5f, 0.5f}, {-215.0f, 40.0f}, {120.0f, 120.0f});
-    icon.Add<ui::Image>(art::IconSprite(look.icon)).raycastTarget = false;
+    auto& picture = icon.Add<ui::Image>(look.picture());
+    picture.raycastTarget = false;
+    picture.preserveAspect = true;
     Label(content, "GuideTitle", look.title, 42, {60.0f, 130.0f}, {440.0f, 56.0f}, GOLD);
     Label(content, "GuideText", look.text, 28, {60.0f, 30.0f}, {440.0f, 140.0f});
     Guide* gp = &guide;
@@ -625,7 +649,8 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
   MakeButton(bar, "PauseButton", "", ButtonColor::Orange, {305.0f, 0.0f}, {84.0f, 84.0f}, nullptr, Icon::Pause, true)
       .object().Add<PauseButton>();
 
-  BuildRubyCounter(canvasObj, "LevelRubies", {0.0f, 1.0f}, {100.0f, -168.0f});
+  // Under the score, in the header, so that it moves with it on tall screens.
+  BuildRubyCounter(bar, "LevelRubies", {0.5f, 0.5f}, {-260.0f, -98.0f});
   // The level's video button: the continue offer's "watch" shows its video.
   s.CreateObject("RewardedButton").Add<RewardedButton>();
 
@@ -634,6 +659,17 @@ void BuildLevelInterface(cp::Scene& s, MainController& main) {
     ScoreNumber::instance->progress = &progress;
   }
   main.progress = &progress;
+
+  // --- under the footer, down to the screen's edge: tall screens lift the footer off the bottom
+  if (cp::Object* footer = s.Find("FooterBar")) {
+    const auto* look = footer->Get<ui::Image>();
+    cp::Object& skirt = Element(*footer, "FooterSkirt", {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 400.0f});
+    auto* rect = skirt.Get<RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 0.0f};
+    rect->pivot = {0.5f, 1.0f};
+    skirt.Add<ui::Image>(art::WhiteSprite(), look ? look->color : Color::Hex(0x0E1430C0)).raycastTarget = true;
+  }
 
   // --- the compliment pop-up over the play
   cp::Object& pop = Element(canvasObj, "Compliment", {0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 140.0f});

@@ -14,6 +14,7 @@
 #include "content/art/MapArt.h"
 #include "economy/RewardedButton.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Text.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -27,6 +28,7 @@
 #include "progress/MapFooter.h"
 #include "shell/fitting/CCamera.h"
 #include "shell/Dialog.h"
+#include "shell/GotoScene.h"
 #include "util/CUtils.h"
 #include "util/CommonConst.h"
 #include "util/components/CButton.h"
@@ -61,6 +63,14 @@ constexpr const char* STAR_EFFECT = "MapStarEffect";
 const Color INK = Color::Hex(0xFFF4D6FF);
 const Color GOLD = Color::Hex(0xFFD23FFF);
 
+
+// Whether a trail stone at q would lie under the button at p or, on a level that shows its stars,
+// under the row of stars over it.
+bool UnderButton(Vec2 q, Vec2 p, bool starred) {
+  if (glm::length(q - p) < BUTTON_SIZE * 0.55f) return true;
+  const Vec2 d = q - p;
+  return starred && std::fabs(d.x) < 76.0f && d.y > 20.0f && d.y < 106.0f;
+}
 
 float Hash01(int a, int b) {
   std::uint32_t h = static_cast<std::uint32_t>(a) * 2654435761u ^ static_cast<std::uint32_t>(b) * 40503u;
@@ -107,9 +117,13 @@ ui::Button& BarButton(cp::Object& parent, const std::string& name, art::ButtonCo
   auto& b = o.Add<ui::Button>();
   if (onClick) b.AddListener(std::move(onClick));
   const float iconSize = std::min(64.0f, size.y - 28.0f);
-  const Vec2 iconAt = text.empty() ? Vec2(0.0f, 2.0f) : Vec2(-size.x * 0.5f + iconSize * 0.5f + 18.0f, 2.0f);
-  Picture(Element(o, name + "Icon", {0.5f, 0.5f}, iconAt, {iconSize, iconSize}), art::IconSprite(icon));
-  if (!text.empty()) Label(o, name + "Label", text, 34, {iconSize * 0.5f + 6.0f, 3.0f}, {size.x - iconSize - 24.0f, size.y});
+  // The icon and the label sit side by side, centred together on the face.
+  constexpr int LABEL_SIZE = 34;
+  constexpr float GAP = 10.0f;
+  const float textW = text.empty() ? 0.0f : std::min(cp::text::Measure(text, cp::FontStyle::Bold, LABEL_SIZE).x, size.x - iconSize - 36.0f - GAP);
+  const float left = text.empty() ? -iconSize * 0.5f : -(iconSize + GAP + textW) * 0.5f;
+  Picture(Element(o, name + "Icon", {0.5f, 0.5f}, {left + iconSize * 0.5f, 2.0f}, {iconSize, iconSize}), art::IconSprite(icon));
+  if (!text.empty()) Label(o, name + "Label", text, LABEL_SIZE, {left + iconSize + GAP + textW * 0.5f, 3.0f}, {textW + 8.0f, size.y});
   return b;
 }
 
@@ -163,13 +177,18 @@ class LockBadge : public cp::Behaviour {
   }
 };
 
-// The header's count of the stars the map shows, once the buttons have shown theirs.
+// The header's count of the stars won: the stored counts of the levels behind the frontier. A
+// level there that has no count (the frontier moved by other means) wears a star but earned none.
 class StarsCounter : public cp::Behaviour {
  public:
   ui::Text* text = nullptr;
   void Start() override {
     int won = 0;
-    for (LevelButton* b : scene().FindAll<LevelButton>()) won += b->shownStars();
+    const int behind = std::min(LevelController::GetUnlockLevel() - 1, CommonConst::TOTAL_LEVELS);
+    for (int level = 1; level <= behind; ++level) {
+      const int n = LevelController::GetNumStar(level, 0);
+      if (n >= 1 && n <= 3) won += n;
+    }
     if (text) text->text = std::to_string(won) + " / " + std::to_string(3 * CommonConst::TOTAL_LEVELS);
   }
 };
@@ -237,6 +256,7 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
   // The trail: stones along a smooth curve through the buttons, none under a button.
   const int first = land * art::LEVELS_PER_LAND + 1;
   const int last = std::min(CommonConst::TOTAL_LEVELS, first + art::LEVELS_PER_LAND - 1);
+  const int frontier = LevelController::GetUnlockLevel();
   for (int level = std::max(1, first - 1); level <= last && level < CommonConst::TOTAL_LEVELS; ++level) {
     const Vec2 p0 = MapButtonPosition(std::max(1, level - 1)), p1 = MapButtonPosition(level);
     const Vec2 p2 = MapButtonPosition(level + 1), p3 = MapButtonPosition(std::min(CommonConst::TOTAL_LEVELS, level + 2));
@@ -252,7 +272,7 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
       prev = q;
       if (travelled < STONE_GAP) continue;
       travelled = 0.0f;
-      if (glm::length(q - p1) < BUTTON_SIZE * 0.55f || glm::length(q - p2) < BUTTON_SIZE * 0.55f) continue;
+      if (UnderButton(q, p1, level < frontier) || UnderButton(q, p2, level + 1 < frontier)) continue;
       // Each stone belongs to the land it lies in.
       if (q.y < bottom || q.y >= bottom + height) continue;
       Picture(Element(group, "Stone", {0.0f, 0.0f}, at(q), {40.0f, 28.0f}), art::MapTrailStone(land));
@@ -278,7 +298,8 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
   // (The first land's sits above the footer.)
   const float signY = bottom + (land == 0 ? 330.0f : 40.0f);
   const float trail = TrailX(signY);
-  const float signX = trail < MAP_WIDTH * 0.5f ? std::min(MAP_WIDTH - 175.0f, trail + 230.0f) : std::max(175.0f, trail - 230.0f);
+  // Far enough aside to leave the nearest button's stars clear.
+  const float signX = trail < MAP_WIDTH * 0.5f ? std::min(MAP_WIDTH - 155.0f, trail + 255.0f) : std::max(155.0f, trail - 255.0f);
   cp::Object& sign = Element(group, "Sign", {0.0f, 0.0f}, at({signX, signY}), {300.0f, 92.0f});
   Picture(sign, art::MapSignBoard());
   Label(sign, "SignName", art::MapLandName(land), 30, {0.0f, 12.0f}, {280.0f, 40.0f}, Color::White());
@@ -305,7 +326,7 @@ void BuildLevelButton(cp::Object& holder, int level) {
   look.inactiveSprites = {art::MapLevelButton(art::MapButtonLook::Locked)};
   look.activeTextColor = Color::White();
   look.inActiveTextColor = Color::Hex(0xE4E7EEFF);
-  auto& text = Label(o, "Label", std::to_string(level), level >= 100 ? 40 : 46, {0.0f, 0.0f}, {BUTTON_SIZE, 60.0f}, Color::White());
+  auto& text = Label(o, "Label", std::to_string(level), level >= 100 ? 34 : 46, {0.0f, 0.0f}, {BUTTON_SIZE, 60.0f}, Color::White());
   text.outline = 3.5f;
   look.buttonText = &text;
 
@@ -346,8 +367,13 @@ void BuildBars(cp::Scene& s) {
 
   cp::Object& header = Element(canvasObj, "MapHeader", {0.5f, 1.0f}, {0.0f, -76.0f}, {700.0f, 124.0f});
   Picture(header, art::Panel(), Color::White(), true);
-  BarButton(header, "MapBack", art::ButtonColor::Orange, art::Icon::Home, "", {-282.0f, 0.0f}, {96.0f, 92.0f},
-            [&s] { CUtils::LoadScene(s, HOME_SCENE, true); });
+  // Home on a click and on the back key, while no dialog is open.
+  auto& home = BarButton(header, "MapBack", art::ButtonColor::Orange, art::Icon::Home, "", {-282.0f, 0.0f}, {96.0f, 92.0f}, nullptr)
+                   .object()
+                   .Add<ButtonGotoScene>();
+  home.sceneIndex = HOME_SCENE;
+  home.useScreenFader = true;
+  home.useKeyCode = true;
   Picture(Element(header, "MapStarsIcon", {0.5f, 0.5f}, {-150.0f, 2.0f}, {64.0f, 64.0f}), art::StarSprite(true));
   auto& count = Label(header, "MapStarsText", "", 40, {-30.0f, 2.0f}, {190.0f, 60.0f}, GOLD);
   count.align = ui::Text::Align::Left;

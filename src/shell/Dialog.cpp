@@ -58,6 +58,9 @@ void Dialog::OnDestroy() {
   // A pausing dialog that goes away by any road leaves the play running.
   if (pausedGame_) GameState::pauseGame = false;
   pausedGame_ = false;
+  // Gone without a close (its scene unloaded under it): the banner it asked for goes with it.
+  if (isShowing) cp::ads::HideBigBanner();
+  isShowing = false;
 }
 
 void Dialog::Show() {

@@ -74,6 +74,24 @@ TEST(MapFlow, HomeMapLevelOneWonNextLevelAndBackToTheMap) {
   EXPECT_NEAR(lines[4]["map"]["scrollY"].get<double>(), map["map"]["scrollY"].get<double>() + 300.0, 0.01);
 }
 
+TEST(MapFlow, TheBackKeyClosesTheMapsDialogFirstAndThenGoesHome) {
+  const fs::path dir = apptest::TempDir("chainpop-mapback-");
+  const fs::path data = dir / "data", script = dir / "back.json", dump = dir / "back.jsonl";
+  fs::remove_all(data);
+  std::ofstream(script) << R"([{"t": 0.5, "click": "MapShop"},
+                              {"t": 1.5, "key": "Escape"},
+                              {"t": 2.5, "key": "Escape"}])";
+  ASSERT_EQ(apptest::RunMain({"--headless", "--scene", "map", "--data-dir", data.string(), "--script", script.string(),
+                              "--seconds", "4", "--dump", dump.string(), "--dump-at", "1.0,2.0,end"}),
+            0);
+  const auto lines = ReadLines(dump);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["dialogs"], nlohmann::json::array({"Shop"}));
+  EXPECT_EQ(lines[1]["scene"], 1);
+  EXPECT_TRUE(lines[1]["dialogs"].empty());
+  EXPECT_EQ(lines[2]["scene"], 0);
+}
+
 TEST(MapFlow, ALevelWithAFaultyEnemySettingIsRefusedWithAToastAndTheMapComesBack) {
   const fs::path dir = apptest::TempDir("chainpop-badenemy-");
   const fs::path levels = dir / "levels", data = dir / "data";

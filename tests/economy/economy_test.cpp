@@ -17,6 +17,7 @@
 #include "economy/RawPrefs.h"
 #include "economy/ShopDialog.h"
 #include "level/BoosterNumber.h"
+#include "level/LevelDialogs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/ui/EventSystem.h"
@@ -235,6 +236,25 @@ TEST_F(Economy, TheContinueOffersVideoPaysNothingAndResumesTheLevel) {
   EXPECT_TRUE(GameState::IsBackwarding());
   g.RunFor(0.5);
   EXPECT_TRUE(g.open().empty());
+}
+
+TEST(CompletionBanner, TheBigBannerGoesWithTheCompletionDialogWhicheverWayThePlayerLeaves) {
+  for (const char* button : {"CompleteReplay", "CompleteContinue"}) {
+    LevelGame g{1, {{1, LONG_PLAY}, {2, LONG_PLAY}}, nullptr, FILLED};
+    g.RunFor(0.5);
+    auto* d = dynamic_cast<CompleteDialog*>(g.dialogs().GetDialog(DialogType::Complete));
+    ASSERT_NE(d, nullptr);
+    d->isWin = true;
+    d->numStars = 3;
+    g.dialogs().ShowDialog(d, DialogShow::REPLACE_CURRENT);
+    g.RunFor(2.0);
+    ASSERT_TRUE(Dump(g.scene())["ads"]["bigBannerVisible"]) << button;
+    ASSERT_TRUE(g.Click(button)) << button;
+    g.RunFor(2.0);  // the fade and the level that follows
+    EXPECT_EQ(g.main().level, std::string(button) == "CompleteReplay" ? 1 : 2) << button;
+    EXPECT_TRUE(g.open().empty()) << button;
+    EXPECT_FALSE(Dump(g.scene())["ads"]["bigBannerVisible"]) << button;
+  }
 }
 
 class MapAds : public testing::Test {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "chain/Sphere.h"
 #include "level/Compliment.h"
@@ -292,9 +293,20 @@ TEST(CompletionDialog, StarsAndScoreAnimateByTheTable) {
     bool win;
     const char* starsState;  // the star animator's state a second in
     int score;
+    int lit;  // filled stars on show once the dialog has settled
   };
-  const Case cases[] = {{0, true, "Idle", 0}, {1, true, "Doneone", 26}, {2, true, "Donetwo", 5200},
-                        {4, true, "Donethree", 100}, {3, false, "Idle", 26}};
+  const Case cases[] = {{0, true, "Idle", 0, 0}, {1, true, "Doneone", 26, 1}, {2, true, "Donetwo", 5200, 2},
+                        {4, true, "Donethree", 100, 3}, {3, false, "Idle", 26, 0}};
+  // Counts the lit stars anywhere under the dialog.
+  const auto litStars = [](const cp::Object& root) {
+    int n = 0;
+    const std::function<void(const cp::Object&)> walk = [&](const cp::Object& o) {
+      if (o.name().rfind("StarFilled", 0) == 0 && o.activeInHierarchy()) ++n;
+      for (const cp::Object* c : o.children()) walk(*c);
+    };
+    walk(root);
+    return n;
+  };
   for (const Case& c : cases) {
     auto* d = dynamic_cast<CompleteDialog*>(g.dialogs().GetDialog(DialogType::Complete));
     ASSERT_NE(d, nullptr);
@@ -313,6 +325,7 @@ TEST(CompletionDialog, StarsAndScoreAnimateByTheTable) {
     EXPECT_EQ(d->shownScore(), c.score);
     EXPECT_EQ(d->scoreText->text, std::to_string(c.score));
     EXPECT_NE(d->scoreAnim->currentStateName(), "Idle");  // "animate" fired at the end
+    EXPECT_EQ(litStars(d->object()), c.lit) << c.stars;
   }
 }
 

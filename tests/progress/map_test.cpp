@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/Toast.h"
 #include "shell/fitting/CCamera.h"
@@ -61,6 +62,10 @@ TEST(Map, LevelsBelowTheFrontierShowTheirStoredStars) {
   EXPECT_NE(g.button(8).effect(), nullptr);
   EXPECT_EQ(g.button(8).shownStars(), 0);
   EXPECT_FALSE(g.active(9));
+  // The header counts the stars won, not the one a level without a count wears.
+  cp::Object* total = g.scene().Find("MapStarsText");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->Get<cp::ui::Text>()->text, "6 / 600");
 }
 
 TEST(Map, TheFrontierSitsAtSixtyPercentOfHalfTheViewWithinTheMapsEnds) {

@@ -71,6 +71,11 @@ TEST(LevelFitting, TallScreensMoveTheHeaderAndFooterOffTheEdges) {
     EXPECT_NEAR(level.Rect("TopBar").localPosition().y, r.header, 0.01f);
     EXPECT_NEAR(level.Rect("TopBar").localPosition().x, 0.0f, 0.01f);
     EXPECT_NEAR(level.Rect("FooterBar").localPosition().y, r.footer, 0.01f);
+    // The rubies go with the header, under the score; nothing of the board shows below the footer.
+    const cp::ui::RectF score = level.Rect("ScoreBox").Rect(), rubies = level.Rect("LevelRubies").Rect();
+    EXPECT_LE(rubies.y + rubies.h, score.y);
+    EXPECT_GT(rubies.y + rubies.h, score.y - 30.0f);
+    EXPECT_LE(level.Rect("FooterSkirt").Rect().y, 0.0f);
     // Bonuses fly to the score display where it now stands.
     ASSERT_NE(MonoUtils::instance, nullptr);
     EXPECT_NEAR(MonoUtils::instance->scoreMoveTarget.x, -2.55f, 1e-3f);

@@ -84,7 +84,7 @@ std::shared_ptr<const cp::SkeletonData> EnemySkeleton();
 
 // --- interface ---
 enum class ButtonColor { Green, Blue, Orange, Red, Grey };
-enum class Icon { Pause, Play, Music, Sound, SoundOff, MusicOff, Close, Home, Replay, Settings, Lock, Ruby, Next };
+enum class Icon { Pause, Play, Music, Sound, SoundOff, MusicOff, Close, Home, Replay, Settings, Lock, Ruby, Next, Fire };
 const cp::Sprite& Panel();            // sliced
 const cp::Sprite& Button(ButtonColor color);  // sliced
 const cp::Sprite& IconSprite(Icon icon);

@@ -99,6 +99,13 @@ void DrawIcon(Paint& p, content::art::Icon icon) {
       p.Line({12, 26}, {52, 26}, 1.5f, Color::Hex(0xFFFFFF80));
       break;
     }
+    case I::Fire:
+      // A flame: a round belly drawn up to a point, a hotter one inside.
+      p.Polygon({{34, 3}, {50, 34}, {14, 34}}, Color::Hex(0xFF6A1AFF));
+      p.Circle({32, 41}, 18, Color::Hex(0xFF6A1AFF));
+      p.Polygon({{33, 20}, {42, 40}, {22, 40}}, Color::Hex(0xFFD23FFF));
+      p.Circle({32, 45}, 10, Color::Hex(0xFFD23FFF));
+      break;
   }
 }
 

@@ -68,6 +68,24 @@ void Image::EmitGraphic(DrawList& list, const UIDrawContext& ctx) const {
     const float us[4] = {u0, u0 + static_cast<float>(sprite.border[0]) / iw, u1 - static_cast<float>(sprite.border[2]) / iw, u1};
     // v runs downwards in the image, y upwards on the canvas.
     const float vs[4] = {v1, v1 - static_cast<float>(sprite.border[1]) / ih, v0 + static_cast<float>(sprite.border[3]) / ih, v0};
+    // Upright on the screen, the nine parts meet on whole pixels: a part drawn as a plain copy and
+    // its stretched neighbour then agree on who owns the pixel at their seam, and nothing of what
+    // lies beneath shows through as a thin line.
+    const Vec2 o = ctx.ToScreen({xs[0], ys[0]}), ex = ctx.ToScreen({xs[3], ys[0]}), ey = ctx.ToScreen({xs[0], ys[3]});
+    if (std::fabs(ex.y - o.y) < 1e-3f && std::fabs(ey.x - o.x) < 1e-3f) {
+      float sx[4], sy[4];
+      for (int n = 0; n < 4; ++n) {
+        sx[n] = std::round(ctx.ToScreen({xs[n], ys[0]}).x);
+        sy[n] = std::round(ctx.ToScreen({xs[0], ys[n]}).y);
+      }
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          if (sx[i] == sx[i + 1] || sy[j] == sy[j + 1]) continue;
+          const Vec2 corners[4] = {{sx[i], sy[j + 1]}, {sx[i + 1], sy[j + 1]}, {sx[i + 1], sy[j]}, {sx[i], sy[j]}};
+          list.QuadUV(img, corners, us[i], vs[j + 1], us[i + 1], vs[j], c);
+        }
+      return;
+    }
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i)
         EmitPart(list, ctx, img, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], c);

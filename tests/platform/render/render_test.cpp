@@ -251,6 +251,34 @@ TEST_F(RenderTest, InterfaceTextIsDrawnInItsRectangleOnTopOfTheWorld) {
   EXPECT_EQ(cp::text::Render("", {}), nullptr);
 }
 
+TEST_F(RenderTest, SlicedPicturesLeaveNoGapBetweenTheirPartsWhereverTheyStand) {
+  cp::Object& world = engine.scene().CreateObject("world");
+  world.Add<cp::SpriteRenderer>(cp::Sprite::Of(Solid(200, 200, 0x0000FFFF), 100.0f));
+  cp::Object& canvas = engine.scene().CreateObject("Canvas");
+  canvas.Add<cp::ui::Canvas>().referenceWidth = 200.0f;
+  cp::Sprite sliced = cp::Sprite::Of(Solid(24, 24, 0x00FF00FF), 100.0f);
+  for (int& b : sliced.border) b = 8;
+  // Whole and half pixels, the size odd or even: the corners may be plain copies, the rest stretched.
+  const struct {
+    float x, y, w, h;
+  } cases[] = {{0.0f, 0.0f, 100.0f, 40.0f}, {0.5f, 0.5f, 107.5f, 50.0f}, {0.25f, -0.5f, 101.0f, 41.0f}, {-0.5f, 0.75f, 60.5f, 31.5f}};
+  cp::Object& box = engine.scene().CreateObject("Box", &canvas);
+  auto& rect = box.Add<cp::ui::RectTransform>(cp::Vec2(0.5f), cp::Vec2(0.0f), cp::Vec2(100.0f));
+  box.Add<cp::ui::Image>(sliced).type = cp::ui::Image::Type::Sliced;
+  for (const auto& c : cases) {
+    rect.anchoredPosition = {c.x, c.y};
+    rect.sizeDelta = {c.w, c.h};
+    Draw();
+    // Every pixel well inside the rectangle is the picture's, none the world's blue beneath.
+    int blue = 0;
+    const int x0 = static_cast<int>(100.0f + c.x - c.w * 0.5f) + 2, x1 = static_cast<int>(100.0f + c.x + c.w * 0.5f) - 2;
+    const int y0 = static_cast<int>(100.0f - c.y - c.h * 0.5f) + 2, y1 = static_cast<int>(100.0f - c.y + c.h * 0.5f) - 2;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) blue += B(device->PixelAt(x, y)) > 100 ? 1 : 0;
+    EXPECT_EQ(blue, 0) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+}
+
 TEST(PixelFrames, ResizedAndSqueezedCopiesKeepColourAndShape) {
   const auto red = Solid(64, 64, 0xFF000080);
   const cp::Image* half = cp::frames::Resized(*red, {0, 0, 64, 64}, 32, 20);
