@@ -77,8 +77,8 @@ def main():
     p.add_argument("levels", nargs="+")
     a = p.parse_args()
     levels = []
-    for spec in a.levels:
-        lo, _, hi = spec.partition("-")
+    for span in a.levels:
+        lo, _, hi = span.partition("-")
         levels += range(int(lo), int(hi or lo) + 1)
     drafts = {}
     for n in levels:
