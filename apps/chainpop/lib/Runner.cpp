@@ -196,6 +196,8 @@ int RunGame(const RunOptions& options) {
     std::fprintf(stderr, "chainpop: %s\n", problem->c_str());
     return EXIT_BAD_INPUT;
   }
+  // The content server is asked at the first frame: its library loads meanwhile.
+  cp::net::PreloadHttpLibrary();
 
   std::unique_ptr<ScriptInput> script;
   if (!options.scriptPath.empty()) {

@@ -122,12 +122,13 @@ const cp::Sprite& WhiteSprite() {
 
 const cp::Sprite& Panel() {
   static const cp::Sprite s = [] {
-    Paint p(96, 96);
-    p.RoundRect(2, 4, 92, 90, 26, Color{0, 0, 0, 0.35f}, 4);
-    p.RoundRect(2, 2, 92, 88, 24, Color::Hex(0xE9B94AFF));
-    p.RoundRectGradient(7, 7, 82, 78, 20, Color::Hex(0x3E4F8FFF), Color::Hex(0x232D5AFF));
-    p.RoundRect(12, 10, 72, 6, 3, Color::White().WithAlpha(0.18f));
-    return Make(p, "panel", 30);
+    return Make(Painted(96, 96, "panel", [](Paint& p) {
+                  p.RoundRect(2, 4, 92, 90, 26, Color{0, 0, 0, 0.35f}, 4);
+                  p.RoundRect(2, 2, 92, 88, 24, Color::Hex(0xE9B94AFF));
+                  p.RoundRectGradient(7, 7, 82, 78, 20, Color::Hex(0x3E4F8FFF), Color::Hex(0x232D5AFF));
+                  p.RoundRect(12, 10, 72, 6, 3, Color::White().WithAlpha(0.18f));
+                }),
+                30);
   }();
   return s;
 }

@@ -15,10 +15,14 @@ constexpr int ITEM_PX = 96;
 const Color WHITE = Color::White();
 const Color INK = Color::Hex(0x1B1F33FF);
 
-cp::Sprite Make(const Paint& p, const std::string& name, float ppu = PIXELS_PER_UNIT, Vec2 pivot = {0.5f, 0.5f}) {
-  cp::Sprite s = cp::Sprite::Of(p.ToImage(name), ppu);
+cp::Sprite Make(std::shared_ptr<const cp::Image> image, float ppu = PIXELS_PER_UNIT, Vec2 pivot = {0.5f, 0.5f}) {
+  cp::Sprite s = cp::Sprite::Of(std::move(image), ppu);
   s.pivot = pivot;
   return s;
+}
+
+cp::Sprite Make(const Paint& p, const std::string& name, float ppu = PIXELS_PER_UNIT, Vec2 pivot = {0.5f, 0.5f}) {
+  return Make(p.ToImage(name), ppu, pivot);
 }
 
 // A round black bomb with a fuse and a spark, centred at c with radius r (y down).
@@ -121,10 +125,10 @@ const cp::Sprite& ItemSprite(ItemLook look) {
   static std::array<cp::Sprite, 9> sprites;
   cp::Sprite& s = sprites[static_cast<std::size_t>(look)];
   if (!s) {
-    Paint p(ITEM_PX, ITEM_PX);
-    DrawBadge(p, BadgeColor(look));
-    DrawSymbol(p, look, 1.0f);
-    s = Make(p, "item");
+    s = Make(Painted(ITEM_PX, ITEM_PX, "item", [look](Paint& p) {
+      DrawBadge(p, BadgeColor(look));
+      DrawSymbol(p, look, 1.0f);
+    }));
   }
   return s;
 }
@@ -193,9 +197,8 @@ const cp::Sprite& BoosterIcon(int id) {
                                     ItemLook::Backward};
   const auto i = static_cast<std::size_t>(std::clamp(id, 0, 4));
   if (!icons[i]) {
-    Paint p(96, 96);
-    DrawSymbol(p, looks[i], 1.0f);
-    icons[i] = Make(p, "booster icon", 100.0f);
+    const ItemLook look = looks[i];
+    icons[i] = Make(Painted(96, 96, "booster icon", [look](Paint& p) { DrawSymbol(p, look, 1.0f); }), 100.0f);
   }
   return icons[i];
 }

@@ -13,11 +13,13 @@ namespace content::art {
 
 namespace {
 
-cp::Sprite Make(const Paint& p, const std::string& name, float ppu = PIXELS_PER_UNIT) {
-  cp::Sprite s = cp::Sprite::Of(p.ToImage(name), ppu);
+cp::Sprite Make(std::shared_ptr<const cp::Image> image, float ppu = PIXELS_PER_UNIT) {
+  cp::Sprite s = cp::Sprite::Of(std::move(image), ppu);
   s.pivot = {0.5f, 0.5f};
   return s;
 }
+
+cp::Sprite Make(const Paint& p, const std::string& name, float ppu = PIXELS_PER_UNIT) { return Make(p.ToImage(name), ppu); }
 
 // Seven segments (a b c d e f g) of each digit.
 const char* const SEGMENTS[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
@@ -102,13 +104,13 @@ const cp::Sprite& BombTimerDigit(int n) {
   n = std::clamp(n, 0, 9);
   auto& s = digits[static_cast<std::size_t>(n)];
   if (!s) {
-    Paint p(112, 128);
-    DrawBombBody(p, {56, 76}, 44, Color::Hex(0x23252EFF), Color::Hex(0xC9A86BFF));
-    // Redder as the count runs down.
-    const Color plate = Color::Hex(0xE8452CFF).WithAlpha(0.35f + 0.08f * static_cast<float>(8 - std::min(n, 8)));
-    p.Circle({56, 78}, 27, plate);
-    DrawDigit(p, n, 44, 58, 24, 40, Color::White());
-    s = Make(p, "bomb timer " + std::to_string(n));
+    s = Make(Painted(112, 128, "bomb timer " + std::to_string(n), [n](Paint& p) {
+      DrawBombBody(p, {56, 76}, 44, Color::Hex(0x23252EFF), Color::Hex(0xC9A86BFF));
+      // Redder as the count runs down.
+      const Color plate = Color::Hex(0xE8452CFF).WithAlpha(0.35f + 0.08f * static_cast<float>(8 - std::min(n, 8)));
+      p.Circle({56, 78}, 27, plate);
+      DrawDigit(p, n, 44, 58, 24, 40, Color::White());
+    }));
   }
   return s;
 }

@@ -38,12 +38,24 @@ int DigitValue(char c) {
   return -1;
 }
 
+// OpenSSL 3 looks an algorithm up by name on every EVP_md5() or EVP_aes_256_cbc() use; these are
+// fetched once for the run (the preference store hashes and ciphers a value at every read).
+const EVP_MD* Md5Algorithm() {
+  static EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  return md != nullptr ? md : EVP_md5();
+}
+
+const EVP_CIPHER* Aes256Cbc() {
+  static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  return cipher != nullptr ? cipher : EVP_aes_256_cbc();
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 16> Md5(std::string_view data) {
   std::array<std::uint8_t, 16> digest{};
   unsigned int size = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 || size != 16) {
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Md5Algorithm(), nullptr) != 1 || size != 16) {
     Fail("MD5");
   }
   return digest;
@@ -156,7 +168,7 @@ AesCbc::~AesCbc() = default;
 
 Bytes AesCbc::Encrypt(std::span<const std::uint8_t> plain) const {
   EVP_CIPHER_CTX* ctx = context_->ctx;
-  if (EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1) Fail("AES encrypt");
+  if (EVP_EncryptInit_ex(ctx, Aes256Cbc(), nullptr, key_.data(), iv_.data()) != 1) Fail("AES encrypt");
   Bytes out(plain.size() + BLOCK_SIZE);
   int written = 0;
   int last = 0;
@@ -171,7 +183,7 @@ Bytes AesCbc::Encrypt(std::span<const std::uint8_t> plain) const {
 std::optional<Bytes> AesCbc::Decrypt(std::span<const std::uint8_t> cipher) const {
   if (cipher.empty() || cipher.size() % BLOCK_SIZE != 0) return std::nullopt;
   EVP_CIPHER_CTX* ctx = context_->ctx;
-  if (EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1) Fail("AES decrypt");
+  if (EVP_DecryptInit_ex(ctx, Aes256Cbc(), nullptr, key_.data(), iv_.data()) != 1) Fail("AES decrypt");
   Bytes out(cipher.size() + BLOCK_SIZE);
   int written = 0;
   int last = 0;

@@ -64,7 +64,10 @@ class TransferImpl : public Transfer {
   // Sets up and starts; false (with the error set) when curl refuses the address or an option.
   bool Start(const std::string* postBody) {
     easy_ = curl_easy_init();
-    if (!easy_) return Fail("cannot start a transfer");
+    if (!easy_) {
+      const std::string why = HttpLibraryError();
+      return Fail(why.empty() ? "cannot start a transfer" : "cannot start a transfer (" + why + ")");
+    }
     errorText_[0] = '\0';
     const Timeouts t = timeouts;
     bool ok = curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str()) == CURLE_OK;

@@ -49,6 +49,12 @@ std::shared_ptr<Transfer> Get(const std::string& url, std::size_t maxBytes);
 // Starts a POST of `body` (JSON) to `url`; the answer's body is capped at TEXT_BODY_CAP.
 std::shared_ptr<Transfer> PostJson(const std::string& url, const std::string& body);
 
+// Starts opening the HTTP library (libcurl, loaded on first use) on a worker thread, so that the
+// first request finds it ready instead of waiting for it.
+void PreloadHttpLibrary();
+// Why the HTTP library could not be opened; empty while it loads or once it has.
+std::string HttpLibraryError();
+
 // Moves every transfer on as far as it can go without waiting. Called by whoever waits on a
 // transfer, once a frame or more; cheap when nothing is in flight.
 void Poll();

@@ -102,7 +102,7 @@ void ContactSystem::Deliver(Object& self, Object& other, bool enter) {
   const auto& components = self.components();
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (self.destroyed() || other.destroyed()) return;
-    auto* b = dynamic_cast<Behaviour*>(components[i].get());
+    auto* b = As<Behaviour>(components[i].get());
     if (!b || !b->enabled()) continue;
     if (enter) b->OnTriggerEnter(other); else b->OnTriggerExit(other);
   }

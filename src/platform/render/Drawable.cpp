@@ -10,7 +10,7 @@ namespace cp {
 Pose Drawable::ObjectPose() const {
   Pose pose;
   for (auto& c : object().components())
-    if (auto* src = dynamic_cast<const PoseSource*>(c.get())) pose = pose.Then(src->CurrentPose());
+    if (auto* src = As<const PoseSource>(c.get())) pose = pose.Then(src->CurrentPose());
   return pose;
 }
 

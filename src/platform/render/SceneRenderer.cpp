@@ -43,9 +43,9 @@ void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& ou
   for (const auto& obj : scene.objects()) {
     if (obj->destroyed() || obj->components().empty() || !obj->activeInHierarchy()) continue;
     for (const auto& c : obj->components()) {
-      if (auto* d = dynamic_cast<const Drawable*>(c.get())) {
+      if (auto* d = As<const Drawable>(c.get())) {
         if (d->visible) items.push_back({obj->position().z, d->sortingOrder, seq++, d});
-      } else if (auto* ov = dynamic_cast<const OverlayDrawable*>(c.get())) {
+      } else if (auto* ov = As<const OverlayDrawable>(c.get())) {
         overlays.push_back({{ov->sortingOrder, seq++}, ov});
       }
     }

@@ -117,7 +117,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
 
 void Object::Attach(std::unique_ptr<Component> component) {
   component->object_ = this;
-  auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+  auto* behaviour = As<Behaviour>(component.get());
   Component* raw = component.get();
   components_.push_back(std::move(component));
   raw->OnAttached();
@@ -136,7 +136,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
 
 void Object::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) const {
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) fn(*b);
+    if (auto* b = As<Behaviour>(components_[i].get())) fn(*b);
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachBehaviour(fn);
 }
 
@@ -145,7 +145,7 @@ void Object::AwakeTree() {
   // never wakes, so nothing of the copy registers itself anywhere.
   if (destroyed() || !activeInHierarchy()) return;
   for (std::size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = As<Behaviour>(components_[i].get());
     if (b && !b->awoken_) {
       b->awoken_ = true;
       b->Awake();
@@ -159,7 +159,7 @@ void Object::AwakeTree() {
 void Object::EnableTree() {
   if (destroyed() || !activeInHierarchy()) return;
   for (std::size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = As<Behaviour>(components_[i].get());
     if (b && b->awoken_ && b->enabled_ && !b->enabledState_) {
       b->enabledState_ = true;
       b->OnEnable();

@@ -69,7 +69,7 @@ void Canvas::OnAttached() { EventSystem::Ensure(scene()); }
 Affine2 Canvas::PoseOf(const Object& o, Color* tint) {
   Pose pose;
   for (auto& c : o.components())
-    if (auto* src = dynamic_cast<const PoseSource*>(c.get())) pose = pose.Then(src->CurrentPose());
+    if (auto* src = As<const PoseSource>(c.get())) pose = pose.Then(src->CurrentPose());
   const Vec3 ls = o.localScale();
   const float angle = pose.angle + o.localAngleZ();
   const Vec2 scale = pose.scale * Vec2(ls.x, ls.y);
@@ -118,7 +118,7 @@ void EmitTree(const Object& o, DrawList& list, UIDrawContext ctx) {
   ctx.alpha = tint.a;
   if (ctx.alpha <= 0.001f) return;
   for (auto& c : o.components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->EmitGraphic(list, ctx);
+    if (auto* g = As<const Graphic>(c.get())) g->EmitGraphic(list, ctx);
   const auto savedClip = list.clip();
   if (const auto* mask = o.Get<ScrollRect>(); mask && o.Get<RectTransform>()) {
     const RectF r = o.Get<RectTransform>()->Rect();
@@ -142,7 +142,7 @@ void Canvas::EmitOverlay(DrawList& list, int width, int height) const {
   ctx.scale = static_cast<float>(width) / v.x;
   const Object& root = object();
   for (auto& c : root.components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->EmitGraphic(list, ctx);
+    if (auto* g = As<const Graphic>(c.get())) g->EmitGraphic(list, ctx);
   for (const Object* child : root.children())
     if (!child->destroyed()) EmitTree(*child, list, ctx);
 }

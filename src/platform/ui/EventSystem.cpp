@@ -54,21 +54,35 @@ struct Hit {
 
 bool Visible(const Object& o) { return !o.destroyed() && o.activeInHierarchy(); }
 
-// Depth first, last drawn first; `clipOk` is whether the point is inside every scroll view above.
-Graphic* HitTree(Object& o, const Vec2& canvasPoint, const Affine2& parentPose) {
+// Depth first, last drawn first. `parentRect` is the rectangle the object's parent gives its
+// elements (what RectTransform::ParentRect and Graphic::rect find above it), carried down so that
+// no element climbs the tree again.
+Graphic* HitTree(Object& o, const Vec2& canvasPoint, const Affine2& parentPose, const RectF& parentRect) {
   if (!o.activeSelf() || o.destroyed()) return nullptr;
   const Affine2 pose = parentPose * Canvas::PoseOf(o, nullptr);
   Affine2 inv;
   if (!pose.Invert(inv)) return nullptr;
   const Vec2 local = inv.Apply(canvasPoint);
-  if (auto* sr = o.Get<ScrollRect>())
-    if (auto* rt = o.Get<RectTransform>(); rt && sr->IsActiveAndEnabled() && !rt->Rect().Contains(local)) return nullptr;
+  // The first of each kind, as Get would find it, in one pass.
+  const Canvas* canvas = nullptr;
+  const RectTransform* rt = nullptr;
+  const ScrollRect* sr = nullptr;
+  bool graphics = false;
+  for (const auto& c : o.components()) {
+    if (!canvas) canvas = As<const Canvas>(c.get());
+    if (!rt) rt = As<const RectTransform>(c.get());
+    if (!sr) sr = As<const ScrollRect>(c.get());
+    graphics = graphics || As<const Graphic>(c.get()) != nullptr;
+  }
+  const RectF rect = canvas ? canvas->rect() : rt ? rt->RectWithin(parentRect) : parentRect;
+  if (sr && rt && sr->IsActiveAndEnabled() && !rect.Contains(local)) return nullptr;
   const auto& kids = o.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Graphic* g = HitTree(**it, canvasPoint, pose)) return g;
-  const auto gs = o.GetAll<Graphic>();
-  for (auto it = gs.rbegin(); it != gs.rend(); ++it)
-    if ((*it)->raycastTarget && (*it)->color.a >= 0.0f && (*it)->rect().Contains(local)) return *it;
+    if (Graphic* g = HitTree(**it, canvasPoint, pose, rect)) return g;
+  if (!graphics) return nullptr;
+  const auto& cs = o.components();
+  for (auto it = cs.rbegin(); it != cs.rend(); ++it)
+    if (auto* g = As<Graphic>(it->get()); g && g->raycastTarget && g->color.a >= 0.0f && rect.Contains(local)) return g;
   return nullptr;
 }
 
@@ -96,7 +110,7 @@ T* InAncestors(Object* o) {
 
 Graphic* RaycastAt(const Scene& scene, const Vec2& screenPoint) {
   for (Canvas* c : CanvasesTopFirst(scene))
-    if (Graphic* g = HitTree(c->object(), c->ScreenToVirtual(screenPoint), Affine2{})) return g;
+    if (Graphic* g = HitTree(c->object(), c->ScreenToVirtual(screenPoint), Affine2{}, c->rect())) return g;
   return nullptr;
 }
 

@@ -49,7 +49,10 @@ Vec2 RectTransform::localPosition() const { return anchoredPosition + AnchorRefe
 
 RectF RectTransform::Rect() const {
   if (auto* c = object().Get<Canvas>()) return c->rect();
-  const RectF p = ParentRect();
+  return RectWithin(ParentRect());
+}
+
+RectF RectTransform::RectWithin(const RectF& p) const {
   const float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
   const float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
   const float w = ax1 - ax0 + sizeDelta.x, h = ay1 - ay0 + sizeDelta.y;

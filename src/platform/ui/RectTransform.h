@@ -34,6 +34,9 @@ class RectTransform : public Component {
   Vec2 localPosition() const;
   // The rectangle in canvas virtual pixels (animation poses not applied).
   RectF Rect() const;
+  // The rectangle inside a parent rectangle already known (Rect without an own canvas, when `p`
+  // is ParentRect()): walks over a tree need not climb to the canvas for every element.
+  RectF RectWithin(const RectF& p) const;
   // The parent's rectangle (the canvas for a top-level element).
   RectF ParentRect() const;
 };
