@@ -216,6 +216,9 @@ const char* KindName(cp::Preferences::Kind kind) {
 PrefsRead<std::string> ReadText(const std::string& key, bool plain, const char* expected) {
   cp::Preferences* s = store();
   if (s == nullptr || !s->HasKey(key)) return {};
+  // A value written in this run whose stored text is not made yet reads as written.
+  if (!plain && state().useRijndael)
+    if (const std::string* text = s->FindUnencoded(key)) return Found(*text);
   const std::string* stored = s->FindString(key);
   if (stored == nullptr) {
     return Unreadable<std::string>(key, std::string("holds ") + KindName(*s->KindOf(key)) + ", expected " + expected);
@@ -280,13 +283,19 @@ void WriteText(const std::string& key, const std::string& text) {
   if (!state().useRijndael) {
     store()->SetString(key, text);
   } else if (CanEncrypt(key)) {
-    store()->SetString(key, CPlayerPrefs::EncryptValue(key, text));
+    // Encrypted when the stored text is first needed (read as stored, or saved): a run that keeps
+    // its values in memory never derives the keys. What reads back is what decrypting would give
+    // (text that is not UTF-8 is stored with replacement characters).
+    std::string readBack = *FromUtf16Le(ToUtf16Le(text));
+    store()->SetStringEncoded(key, std::move(readBack), [key, text] { return CPlayerPrefs::EncryptValue(key, text); });
   }
 }
 
 }  // namespace
 
 void CPlayerPrefs::UseSettings(const PrefsSettings& settings) {
+  // Values still to be encrypted were written under the key material in use until now.
+  if (store() != nullptr) store()->EncodeAll();
   State& st = state();
   st.salt = settings.salt;
   st.derivationSalt = settings.derivationSalt;
@@ -480,4 +489,7 @@ void CPlayerPrefs::useRijndael(bool use) { state().useRijndael = use; }
 
 bool CPlayerPrefs::usingRijndael() { return state().useRijndael; }
 
-void CPlayerPrefs::setSalt(std::int32_t s) { state().salt = s; }
+void CPlayerPrefs::setSalt(std::int32_t s) {
+  if (store() != nullptr) store()->EncodeAll();
+  state().salt = s;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/render/Pose.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Lifetime.h"
 
@@ -202,6 +203,40 @@ TEST(Scene, LoadingASceneKeepsOnlyPersistentObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Posed : cp::Component {};
+// A component whose PoseSource part does not start where its Component part does.
+struct PosedSecond : cp::Component, cp::PoseSource {
+  cp::Pose CurrentPose() const override { return {}; }
+};
+struct PosedFirst : cp::PoseSource, cp::Component {
+  cp::Pose CurrentPose() const override { return {}; }
+};
+
+}  // namespace
+
+// Lookups by type answer as dynamic_cast does, for every concrete type, however often asked.
+TEST(Scene, ComponentLookupsAnswerAsDynamicCast) {
+  Engine e;
+  Object& o = e.scene().CreateObject("o");
+  auto& plain = o.Add<Posed>();
+  auto& second = o.Add<PosedSecond>();
+  auto& first = o.Add<PosedFirst>();
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : o.components()) {
+      EXPECT_EQ(cp::As<cp::PoseSource>(c.get()), dynamic_cast<cp::PoseSource*>(c.get()));
+      EXPECT_EQ(cp::As<const PosedFirst>(c.get()), dynamic_cast<const PosedFirst*>(c.get()));
+      EXPECT_EQ(cp::As<cp::Component>(c.get()), c.get());
+    }
+    EXPECT_EQ(o.Get<Posed>(), &plain);
+    EXPECT_EQ(o.Get<cp::PoseSource>(), static_cast<cp::PoseSource*>(&second));
+    EXPECT_EQ(o.GetAll<cp::PoseSource>(), (std::vector<cp::PoseSource*>{&second, &first}));
+    EXPECT_EQ(o.Get<cp::Behaviour>(), nullptr);
+  }
+  EXPECT_EQ(cp::As<cp::PoseSource>(static_cast<cp::Component*>(nullptr)), nullptr);
+}
 
 TEST(Random, AnInclusiveRangeDrawsAsTheHalfOpenOneAndReachesTheLargestInt) {
   constexpr int TOP = std::numeric_limits<int>::max();

@@ -187,6 +187,34 @@ TEST_F(PlayerPrefs, EveryTypeRoundTripsWithEncryptionOnAndOffAndAfterReopening) 
   }
 }
 
+// Encrypted values are encrypted when their stored text is first needed: until then they read back
+// as decrypting would give them, and what is stored and saved is the same text as ever.
+TEST_F(PlayerPrefs, ValuesReadBackBeforeTheyAreEncryptedAndSaveTheSameText) {
+  const std::string notUtf8 = "caf\xc3\xa9 \xff";
+  CPlayerPrefs::SetString("name", notUtf8);
+  CPlayerPrefs::SetInt("coins", 12);
+  CPlayerPrefs::SetInt("replaced", 1);
+  CPlayerPrefs::SetInt("deleted", 1);
+  ASSERT_NE(store->FindUnencoded("name"), nullptr);
+  EXPECT_EQ(CPlayerPrefs::GetString("name"), "caf\xc3\xa9 \xef\xbf\xbd");  // the stray byte, replaced
+  EXPECT_EQ(CPlayerPrefs::GetInt("coins", 0), 12);
+  store->SetInt("replaced", 5);
+  store->DeleteKey("deleted");
+  EXPECT_EQ(store->FindUnencoded("replaced"), nullptr);
+
+  ASSERT_TRUE(CPlayerPrefs::Save());
+  EXPECT_EQ(store->FindUnencoded("coins"), nullptr);
+  store.reset();
+  std::string error;
+  store = Preferences::Open(dir / "p.sqlite3", error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(Stored("name"), CPlayerPrefs::EncryptValue("name", notUtf8));
+  EXPECT_EQ(Stored("coins"), CPlayerPrefs::EncryptValue("coins", "12"));
+  EXPECT_EQ(CPlayerPrefs::GetString("name"), "caf\xc3\xa9 \xef\xbf\xbd");
+  EXPECT_EQ(store->FindInt("replaced"), 5);
+  EXPECT_FALSE(store->HasKey("deleted"));
+}
+
 TEST_F(PlayerPrefs, DeleteAllThenSaveLeavesEveryKeyAbsent) {
   CPlayerPrefs::SetInt("coins", 30);
   CPlayerPrefs::SetDouble("ask_rate_time", 1.5);

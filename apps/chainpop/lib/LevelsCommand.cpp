@@ -33,6 +33,8 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelRules.h"
 #include "platform/core/Log.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/net/Http.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
@@ -390,6 +392,10 @@ int Balance(const BalanceOptions& o) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", o.seconds);
   const std::vector<std::string> common = {"--seconds", seconds, "--levels-dir", o.levelsDir, "--assets-dir", o.assetsDir};
+  // What every game would otherwise set up again in its child: the HTTP library (opened on first
+  // use) and OpenSSL's algorithms (fetched on first use).
+  cp::net::LoadHttpLibrary();
+  cp::crypto::Md5Hex("");
   const auto began = std::chrono::steady_clock::now();
   std::size_t next = 0, done = 0;
   std::vector<std::size_t> running;

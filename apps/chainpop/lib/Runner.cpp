@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/debug/DebugHooks.h"
 #include "platform/net/Http.h"
+#include "platform/render/Text.h"
 #include "platform/scene/Engine.h"
 #include "progress/CPlayerPrefs.h"
 #include "shell/ShellAudio.h"
@@ -262,6 +263,7 @@ int RunGame(const RunOptions& options) {
   // Headless, pictures are made as the scenes ask for them, and painted only if a screenshot needs
   // them; sounds are never made.
   content::art::SetPaintOnDemand(options.headless);
+  cp::text::SetRenderOnDemand(options.headless);
   std::future<void> art = options.headless ? std::async(std::launch::deferred, [] {}) : content::PreloadAsync();
   if (!options.headless && content::StartScene(contentOptions) == content::MAP_SCENE) content::PaintMapAhead();
   std::unique_ptr<GameWindow> window;

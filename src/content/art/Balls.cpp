@@ -64,17 +64,15 @@ cp::Sprite Sphere(const std::string& name, const std::function<Color(glm::vec3)>
 }
 
 cp::Sprite Mark() {
-  Paint p(32, 32);
-  p.Circle({16, 16}, 13.5f, Color::White().WithAlpha(0.28f), 1.5f);
-  p.Ring({16, 16}, 11.0f, 3.2f, Color::White().WithAlpha(0.95f), 1.2f);
-  p.Circle({16, 16}, 4.5f, Color::White().WithAlpha(0.9f), 1.2f);
-  return Make(p, "ball mark");
+  return Make(Painted(32, 32, "ball mark", [](Paint& p) {
+    p.Circle({16, 16}, 13.5f, Color::White().WithAlpha(0.28f), 1.5f);
+    p.Ring({16, 16}, 11.0f, 3.2f, Color::White().WithAlpha(0.95f), 1.2f);
+    p.Circle({16, 16}, 4.5f, Color::White().WithAlpha(0.9f), 1.2f);
+  }));
 }
 
 cp::Sprite Speck() {
-  Paint p(32, 32);
-  p.Circle({16, 16}, 9.0f, Color::White().WithAlpha(0.85f), 3.0f);
-  return Make(p, "ball speck");
+  return Make(Painted(32, 32, "ball speck", [](Paint& p) { p.Circle({16, 16}, 9.0f, Color::White().WithAlpha(0.85f), 3.0f); }));
 }
 
 cp::Sprite Glow(const Color& c, const std::string& name) {

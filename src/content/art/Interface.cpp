@@ -19,7 +19,6 @@ cp::Sprite Make(std::shared_ptr<const cp::Image> image, int border = 0) {
   return s;
 }
 
-cp::Sprite Make(const Paint& p, const std::string& name, int border = 0) { return Make(p.ToImage(name), border); }
 
 const Color WHITE = Color::White();
 
@@ -112,11 +111,9 @@ void DrawIcon(Paint& p, content::art::Icon icon) {
 }  // namespace
 
 const cp::Sprite& WhiteSprite() {
-  static const cp::Sprite s = [] {
-    Paint p(8, 8);
+  static const cp::Sprite s = Make(Painted(8, 8, "white", [](Paint& p) {
     p.Each([](int, int) { return WHITE; });
-    return Make(p, "white");
-  }();
+  }));
   return s;
 }
 
@@ -200,22 +197,18 @@ const cp::Sprite& StarSprite(bool filled) {
 }
 
 const cp::Sprite& ProgressFrame() {
-  static const cp::Sprite s = [] {
-    Paint p(64, 40);
+  static const cp::Sprite s = Make(Painted(64, 40, "progress frame", [](Paint& p) {
     p.RoundRect(1, 1, 62, 38, 18, Color::Hex(0xE9B94AFF));
     p.RoundRect(5, 5, 54, 30, 14, Color::Hex(0x141A33FF));
-    return Make(p, "progress frame", 19);
-  }();
+  }), 19);
   return s;
 }
 
 const cp::Sprite& ProgressFill() {
-  static const cp::Sprite s = [] {
-    Paint p(48, 30);
+  static const cp::Sprite s = Make(Painted(48, 30, "progress fill", [](Paint& p) {
     p.RoundRectGradient(0, 0, 48, 30, 14, Color::Hex(0x9BFF6AFF), Color::Hex(0x25B33CFF));
     p.RoundRect(6, 4, 36, 7, 3.5f, Color::White().WithAlpha(0.45f));
-    return Make(p, "progress fill", 15);
-  }();
+  }), 15);
   return s;
 }
 
@@ -246,54 +239,45 @@ std::shared_ptr<const cp::AnimatorController> PopupAnimator() {
 namespace {
 
 cp::Sprite SoftDot() {
-  static const cp::Sprite s = [] {
-    Paint p(32, 32);
+  static const cp::Sprite s = Make(Painted(32, 32, "soft dot", [](Paint& p) {
     p.Each([](int x, int y) {
       const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(16, 16)) / 16.0f;
       const float a = std::clamp(1 - d, 0.0f, 1.0f);
       return Color::White().WithAlpha(a * a);
     });
-    return Make(p, "soft dot");
-  }();
+  }));
   return s;
 }
 
 cp::Sprite Sparkle() {
-  static const cp::Sprite s = [] {
-    Paint p(32, 32);
+  static const cp::Sprite s = Make(Painted(32, 32, "sparkle", [](Paint& p) {
     p.Star({16, 16}, 15, 3, 4, 0, WHITE);
     p.Circle({16, 16}, 4, WHITE, 2);
-    return Make(p, "sparkle");
-  }();
+  }));
   return s;
 }
 
 cp::Sprite Shard() {
-  static const cp::Sprite s = [] {
-    Paint p(32, 32);
+  static const cp::Sprite s = Make(Painted(32, 32, "shard", [](Paint& p) {
     p.Polygon({{16, 2}, {24, 14}, {18, 30}, {9, 16}}, Color::Hex(0xE8FAFFFF));
     p.Polygon({{16, 2}, {24, 14}, {16, 16}}, WHITE);
-    return Make(p, "shard");
-  }();
+  }));
   return s;
 }
 
 cp::Sprite RingSprite() {
-  static const cp::Sprite s = [] {
-    Paint p(96, 96);
+  static const cp::Sprite s = Make(Painted(96, 96, "shock ring", [](Paint& p) {
     p.Each([](int x, int y) {
       const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(48, 48)) / 46.0f;
       const float a = std::exp(-std::pow((d - 0.82f) / 0.09f, 2.0f));
       return Color::White().WithAlpha(a);
     });
-    return Make(p, "shock ring");
-  }();
+  }));
   return s;
 }
 
 cp::Sprite Puff() {
-  static const cp::Sprite s = [] {
-    Paint p(48, 48);
+  static const cp::Sprite s = Make(Painted(48, 48, "smoke puff", [](Paint& p) {
     p.Each([](int x, int y) {
       const Vec2 q = Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(24, 24);
       const float n = Noise(q.x * 0.15f + 3, q.y * 0.15f, 77);
@@ -301,8 +285,7 @@ cp::Sprite Puff() {
       const float a = std::clamp(1 - d, 0.0f, 1.0f);
       return Color::White().WithAlpha(std::pow(a, 0.8f));
     });
-    return Make(p, "smoke puff");
-  }();
+  }));
   return s;
 }
 

@@ -21,10 +21,6 @@ cp::Sprite Make(std::shared_ptr<const cp::Image> image, float ppu = PIXELS_PER_U
   return s;
 }
 
-cp::Sprite Make(const Paint& p, const std::string& name, float ppu = PIXELS_PER_UNIT, Vec2 pivot = {0.5f, 0.5f}) {
-  return Make(p.ToImage(name), ppu, pivot);
-}
-
 // A round black bomb with a fuse and a spark, centred at c with radius r (y down).
 void DrawBomb(Paint& p, Vec2 c, float r) {
   p.Circle(c, r, Color::Hex(0x23252EFF));
@@ -134,60 +130,50 @@ const cp::Sprite& ItemSprite(ItemLook look) {
 }
 
 const cp::Sprite& ItemGlow() {
-  static const cp::Sprite s = [] {
-    Paint p(128, 128);
+  static const cp::Sprite s = Make(Painted(128, 128, "item glow", [](Paint& p) {
     p.Each([](int x, int y) {
       const float d = glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(64, 64)) / 64.0f;
       const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
       return Color{1.0f, 0.93f, 0.6f, a * a * 0.8f};
     });
-    return Make(p, "item glow");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& RainBombSprite() {
-  static const cp::Sprite s = [] {
-    Paint p(80, 96);
+  static const cp::Sprite s = Make(Painted(80, 96, "rain bomb", [](Paint& p) {
     DrawBomb(p, {38, 60}, 28);
-    return Make(p, "rain bomb");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& HammerSprite() {
-  static const cp::Sprite s = [] {
-    Paint p(96, 160);
+  static const cp::Sprite s = Make(Painted(96, 160, "hammer", [](Paint& p) {
     p.RoundRect(40, 40, 16, 116, 6, Color::Hex(0x8A5A2BFF));
     p.RoundRect(43, 44, 5, 108, 2, Color::Hex(0xB7834DFF));
     p.RoundRect(8, 6, 80, 44, 10, Color::Hex(0x6E7485FF));
     p.RoundRect(12, 9, 72, 14, 6, Color::Hex(0xA9B0C2FF));
     p.RoundRect(4, 14, 10, 28, 3, Color::Hex(0x4A4F5EFF));
     p.RoundRect(82, 14, 10, 28, 3, Color::Hex(0x4A4F5EFF));
-    return Make(p, "hammer", PIXELS_PER_UNIT * 0.8f, {0.5f, 0.03f});
-  }();
+  }), PIXELS_PER_UNIT * 0.8f, {0.5f, 0.03f});
   return s;
 }
 
 const cp::Sprite& CoinSprite() {
-  static const cp::Sprite s = [] {
-    Paint p(40, 40);
+  static const cp::Sprite s = Make(Painted(40, 40, "coin", [](Paint& p) {
     p.Circle({20, 20}, 18, Color::Hex(0xFFC93BFF));
     p.Ring({20, 20}, 14, 2.5f, Color::Hex(0xC98A12FF));
     p.Circle({15, 14}, 4, Color::White().WithAlpha(0.6f));
-    return Make(p, "coin");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& CountBadge() {
-  static const cp::Sprite s = [] {
-    Paint p(48, 48);
+  static const cp::Sprite s = Make(Painted(48, 48, "count badge", [](Paint& p) {
     p.Circle({24, 25}, 22, Color{0, 0, 0, 0.35f}, 2);
     p.Circle({24, 24}, 22, WHITE);
     p.Circle({24, 24}, 19, Color::Hex(0xF0304FFF));
-    return Make(p, "count badge", 100.0f);
-  }();
+  }), 100.0f);
   return s;
 }
 

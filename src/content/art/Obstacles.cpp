@@ -49,33 +49,31 @@ void DrawBombBody(Paint& p, Vec2 c, float r, const Color& body, const Color& fus
 }  // namespace
 
 const cp::Sprite& StoneBlock() {
-  static const cp::Sprite s = [] {
-    Paint p(112, 80);
+  static const cp::Sprite s = Make(Painted(112, 80, "stone block", [](Paint& p) {
     p.RoundRect(4, 8, 104, 68, 14, Color{0, 0, 0, 0.35f});
     p.RoundRectGradient(4, 4, 104, 66, 14, Color::Hex(0xA7A39BFF), Color::Hex(0x5E5A55FF));
     p.Line({20, 26}, {46, 40}, 3.0f, Color::Hex(0x46423EFF));
     p.Line({46, 40}, {44, 58}, 2.5f, Color::Hex(0x46423EFF));
     p.Line({70, 18}, {88, 34}, 2.5f, Color::Hex(0x46423EFF));
     p.RoundRect(12, 10, 60, 8, 4, Color::White().WithAlpha(0.35f));
-    return Make(p, "stone block");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& Balloon() {
   static const cp::Sprite s = [] {
-    Paint p(96, 128);
-    const Vec2 c{48, 50};
-    p.Line({48, 92}, {42, 108}, 2.0f, Color::Hex(0xE8E2D0FF));
-    p.Line({42, 108}, {50, 124}, 2.0f, Color::Hex(0xE8E2D0FF));
-    p.Circle(c + Vec2(2, 4), 40, Color{0, 0, 0, 0.3f}, 4);
-    p.Circle(c, 40, Color::Hex(0xD9263AFF));
-    p.Circle(c + Vec2(-4, -5), 33, Color::Hex(0xF04A55FF), 6);
-    p.Polygon({{40, 88}, {56, 88}, {52, 96}, {44, 96}}, Color::Hex(0xB81E30FF));
-    p.Circle(c + Vec2(-15, -17), 9, Color::White().WithAlpha(0.7f), 3);
-    p.Circle(c + Vec2(-22, -2), 4, Color::White().WithAlpha(0.45f), 2);
+    cp::Sprite sprite = Make(Painted(96, 128, "balloon", [](Paint& p) {
+      const Vec2 c{48, 50};
+      p.Line({48, 92}, {42, 108}, 2.0f, Color::Hex(0xE8E2D0FF));
+      p.Line({42, 108}, {50, 124}, 2.0f, Color::Hex(0xE8E2D0FF));
+      p.Circle(c + Vec2(2, 4), 40, Color{0, 0, 0, 0.3f}, 4);
+      p.Circle(c, 40, Color::Hex(0xD9263AFF));
+      p.Circle(c + Vec2(-4, -5), 33, Color::Hex(0xF04A55FF), 6);
+      p.Polygon({{40, 88}, {56, 88}, {52, 96}, {44, 96}}, Color::Hex(0xB81E30FF));
+      p.Circle(c + Vec2(-15, -17), 9, Color::White().WithAlpha(0.7f), 3);
+      p.Circle(c + Vec2(-22, -2), 4, Color::White().WithAlpha(0.45f), 2);
+    }));
     // The position is the balloon's middle; the string hangs below it.
-    cp::Sprite sprite = Make(p, "balloon");
     sprite.pivot = {0.5f, 0.61f};
     return sprite;
   }();
@@ -116,8 +114,7 @@ const cp::Sprite& BombTimerDigit(int n) {
 }
 
 const cp::Sprite& TimeBall() {
-  static const cp::Sprite s = [] {
-    Paint p(96, 96);
+  static const cp::Sprite s = Make(Painted(96, 96, "time ball", [](Paint& p) {
     const Vec2 c{48, 48};
     p.Circle(c + Vec2(0, 2), 44, Color{0, 0, 0, 0.35f}, 3);
     p.Circle(c, 44, Color::Hex(0x2FBF5AFF));
@@ -131,14 +128,12 @@ const cp::Sprite& TimeBall() {
     p.Line(c, c + Vec2(16, 6), 4.0f, Color::Hex(0x1B1F33FF));
     p.Circle(c, 4, Color::Hex(0xE8452CFF));
     p.Circle(c + Vec2(-18, -22), 8, Color::White().WithAlpha(0.5f));
-    return Make(p, "time ball");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& IceBomb() {
-  static const cp::Sprite s = [] {
-    Paint p(128, 144);
+  static const cp::Sprite s = Make(Painted(128, 144, "ice bomb", [](Paint& p) {
     const Vec2 c{64, 86};
     DrawBombBody(p, c, 50, Color::Hex(0x4FA8E8FF), Color::Hex(0xBFE8FFFF));
     for (int i = 0; i < 3; ++i) {
@@ -147,31 +142,26 @@ const cp::Sprite& IceBomb() {
       p.Line(c - d * 28.0f, c + d * 28.0f, 5.0f, Color::White().WithAlpha(0.9f));
     }
     p.Circle(c, 7, Color::White());
-    return Make(p, "ice bomb");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& IceFlame() {
-  static const cp::Sprite s = [] {
-    Paint p(96, 128);
+  static const cp::Sprite s = Make(Painted(96, 128, "ice flame", [](Paint& p) {
     p.Polygon({{48, 4}, {80, 80}, {70, 116}, {26, 116}, {16, 80}}, Color::Hex(0x7FD8FFB0), 4.0f);
     p.Polygon({{48, 34}, {66, 88}, {58, 112}, {38, 112}, {30, 88}}, Color::Hex(0xE6FAFFE0), 3.0f);
-    return Make(p, "ice flame");
-  }();
+  }));
   return s;
 }
 
 const cp::Sprite& RubyGem() {
-  static const cp::Sprite s = [] {
-    Paint p(48, 48);
+  static const cp::Sprite s = Make(Painted(48, 48, "ruby gem", [](Paint& p) {
     const std::vector<Vec2> outline = {{24, 4}, {42, 16}, {36, 40}, {12, 40}, {6, 16}};
     p.Polygon(outline, Color::Hex(0xC81845FF), 1.5f);
     p.Polygon({{24, 8}, {36, 17}, {24, 24}, {12, 17}}, Color::Hex(0xFF5C86FF));
     p.Polygon({{24, 24}, {32, 36}, {16, 36}}, Color::Hex(0x8E0E30FF));
     p.Circle({18, 14}, 3.5f, Color::White().WithAlpha(0.8f));
-    return Make(p, "ruby gem");
-  }();
+  }));
   return s;
 }
 
@@ -204,11 +194,9 @@ void DrawBag(Paint& p, bool open) {
 }  // namespace
 
 const cp::Sprite& RubyBag() {
-  static const cp::Sprite s = [] {
-    Paint p(128, 136);
+  static const cp::Sprite s = Make(Painted(128, 136, "ruby bag", [](Paint& p) {
     DrawBag(p, false);
-    return Make(p, "ruby bag");
-  }();
+  }));
   return s;
 }
 
@@ -246,11 +234,9 @@ cp::BurstSettings RubyBurst(int n) {
   s.sizeStart = 0.44f;
   s.sizeEnd = 0.34f;
   // A gold flash where the bag was.
-  static const cp::Sprite ring = [] {
-    Paint p(96, 96);
+  static const cp::Sprite ring = Make(Painted(96, 96, "ruby burst ring", [](Paint& p) {
     p.Ring({48, 48}, 40, 6, Color::White(), 3);
-    return Make(p, "ruby burst ring");
-  }();
+  }));
   s.ring = ring;
   s.ringSize = 1.2f;
   s.ringTime = 0.3f;

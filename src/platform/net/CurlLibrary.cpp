@@ -29,8 +29,12 @@ namespace cp::net {
 void PreloadHttpLibrary() {
   static std::once_flag started;
   // Detached: a run that ends before it is done waits for it only at exit.
-  std::call_once(started, [] { std::thread([] { Library().Load(); }).detach(); });
+  std::call_once(started, [] {
+    if (!Library().loaded()) std::thread([] { Library().Load(); }).detach();
+  });
 }
+
+bool LoadHttpLibrary() { return Library().Load(); }
 
 std::string HttpLibraryError() { return Library().error(); }
 

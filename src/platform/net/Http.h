@@ -52,6 +52,8 @@ std::shared_ptr<Transfer> PostJson(const std::string& url, const std::string& bo
 // Starts opening the HTTP library (libcurl, loaded on first use) on a worker thread, so that the
 // first request finds it ready instead of waiting for it.
 void PreloadHttpLibrary();
+// Opens it now, on the caller's thread; false when it cannot be opened.
+bool LoadHttpLibrary();
 // Why the HTTP library could not be opened; empty while it loads or once it has.
 std::string HttpLibraryError();
 

@@ -304,7 +304,30 @@ std::optional<float> Preferences::FindFloat(std::string_view key) const {
 const std::string* Preferences::FindString(std::string_view key) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return nullptr;
-  return std::get_if<std::string>(&it->second);
+  auto* text = const_cast<std::string*>(std::get_if<std::string>(&it->second));
+  if (!unencoded_.empty()) {
+    if (auto u = unencoded_.find(key); u != unencoded_.end()) {
+      Encoder encode = std::move(u->second.encode);
+      unencoded_.erase(u);
+      *text = encode();
+    }
+  }
+  return text;
+}
+
+const std::string* Preferences::FindUnencoded(std::string_view key) const {
+  if (unencoded_.empty()) return nullptr;
+  const auto u = unencoded_.find(key);
+  return u != unencoded_.end() ? &u->second.plain : nullptr;
+}
+
+void Preferences::EncodeAll() const {
+  while (!unencoded_.empty()) FindString(unencoded_.begin()->first);
+}
+
+void Preferences::SetStringEncoded(std::string_view key, std::string plain, Encoder encode) {
+  Set(key, Value(std::string()));
+  unencoded_.insert_or_assign(std::string(key), Unencoded{std::move(plain), std::move(encode)});
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
@@ -319,6 +342,8 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 }
 
 void Preferences::Set(std::string_view key, Value value) {
+  if (!unencoded_.empty())
+    if (auto u = unencoded_.find(key); u != unencoded_.end()) unencoded_.erase(u);
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(value));
@@ -336,11 +361,13 @@ void Preferences::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
+  if (auto u = unencoded_.find(key); u != unencoded_.end()) unencoded_.erase(u);
   if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
 void Preferences::DeleteAll() {
   values_.clear();
+  unencoded_.clear();
   dirty_.clear();
   clearAll_ = true;
 }
@@ -388,6 +415,7 @@ bool Preferences::Save() {
     lastError_ = path_ + ": cannot save the preferences: opened read-only (" + readOnlyReason_ + ")";
     return false;
   }
+  EncodeAll();
   bool ok = Exec("BEGIN IMMEDIATE");
   if (ok && clearAll_) ok = Exec("DELETE FROM prefs");
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteKey(*it);

@@ -4,6 +4,7 @@
 // writes every pending change in one transaction (WAL journal, synchronous=FULL): a save that
 // returned true survives a crash or a power loss, and a crash during a save leaves the previous
 // save intact.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,16 @@ class Preferences {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+  // Stores under `key` the string `encode()` makes, made only when the stored string is first
+  // read (FindString, GetString) or saved; `plain` is what the caller reads back meanwhile
+  // (FindUnencoded). The game's encrypted values are written so: a key's cipher costs a
+  // thousand-round key derivation, which a run that only keeps its values in memory never needs.
+  using Encoder = std::function<std::string()>;
+  void SetStringEncoded(std::string_view key, std::string plain, Encoder encode);
+  // The `plain` of a SetStringEncoded whose string has not been made yet, else null.
+  const std::string* FindUnencoded(std::string_view key) const;
+  // Makes every string still to be made (before what `encode` depends on changes).
+  void EncodeAll() const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Every key, in byte order.
@@ -104,6 +115,12 @@ class Preferences {
   std::string memoryReason_;
   std::string readOnlyReason_;
   std::map<std::string, Value, std::less<>> values_;
+  struct Unencoded {
+    std::string plain;
+    Encoder encode;
+  };
+  // Strings of values_ still to be made (their entry in values_ holds an empty string meanwhile).
+  mutable std::map<std::string, Unencoded, std::less<>> unencoded_;
   std::set<std::string, std::less<>> dirty_;  // keys to write (or delete) at the next save
   bool clearAll_ = false;                     // the next save empties the table first
   std::string lastError_;

@@ -86,21 +86,9 @@ std::shared_ptr<Image> FromSurface(SDL_Surface* s, const std::string& name) {
   return img;
 }
 
-}  // namespace
 
-void SetFontDirectory(const std::string& dir) { Lib().dir = dir; }
-
-bool Available(FontStyle style) { return FontFor(style, 16, 0) != nullptr; }
-
-std::shared_ptr<const Image> Render(const std::string& utf8, const TextKey& key) {
-  if (utf8.empty()) return nullptr;
-  Library& lib = Lib();
-  const std::string cacheKey = std::to_string(static_cast<int>(key.style)) + "|" + std::to_string(key.pixelSize) + "|" +
-                               std::to_string(key.outline) + "|" + utf8;
-  if (auto it = lib.index.find(cacheKey); it != lib.index.end()) {
-    lib.lru.splice(lib.lru.begin(), lib.lru, it->second);
-    return it->second->second;
-  }
+// The picture of one line, drawn now.
+std::shared_ptr<Image> RenderNow(const std::string& utf8, const TextKey& key) {
   TTF_Font* fill = FontFor(key.style, key.pixelSize, 0);
   if (!fill) return nullptr;
   SDL_Surface* fg = TTF_RenderUTF8_Blended(fill, utf8.c_str(), SDL_Color{255, 255, 255, 255});
@@ -123,6 +111,47 @@ std::shared_ptr<const Image> Render(const std::string& utf8, const TextKey& key)
   }
   if (!img) img = FromSurface(fg, utf8);
   SDL_FreeSurface(fg);
+  return img;
+}
+
+// The same picture with its size worked out now (the text laid out, as drawing would) and its
+// pixels drawn when first read; null where drawing would give nothing (no font, zero width).
+std::shared_ptr<Image> RenderLater(const std::string& utf8, const TextKey& key) {
+  TTF_Font* fill = FontFor(key.style, key.pixelSize, 0);
+  if (!fill) return nullptr;
+  // An outlined picture is as large as the outlined text (drawing falls back to the plain text
+  // without the outlined font).
+  TTF_Font* sized = key.outline > 0 ? FontFor(key.style, key.pixelSize, key.outline) : nullptr;
+  if (!sized) sized = fill;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(sized, utf8.c_str(), &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+  return std::make_shared<Image>(w, h, utf8, [utf8, key, w, h](std::uint32_t* out) {
+    const auto img = RenderNow(utf8, key);
+    if (img && img->width() == w && img->height() == h)
+      __builtin_memcpy(out, img->pixels(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  });
+}
+
+bool renderOnDemand = false;
+
+}  // namespace
+
+void SetRenderOnDemand(bool onDemand) { renderOnDemand = onDemand; }
+
+void SetFontDirectory(const std::string& dir) { Lib().dir = dir; }
+
+bool Available(FontStyle style) { return FontFor(style, 16, 0) != nullptr; }
+
+std::shared_ptr<const Image> Render(const std::string& utf8, const TextKey& key) {
+  if (utf8.empty()) return nullptr;
+  Library& lib = Lib();
+  const std::string cacheKey = std::to_string(static_cast<int>(key.style)) + "|" + std::to_string(key.pixelSize) + "|" +
+                               std::to_string(key.outline) + "|" + utf8;
+  if (auto it = lib.index.find(cacheKey); it != lib.index.end()) {
+    lib.lru.splice(lib.lru.begin(), lib.lru, it->second);
+    return it->second->second;
+  }
+  std::shared_ptr<Image> img = renderOnDemand ? RenderLater(utf8, key) : RenderNow(utf8, key);
   if (!img) return nullptr;
   lib.lru.emplace_front(cacheKey, img);
   lib.index[cacheKey] = lib.lru.begin();

@@ -22,6 +22,9 @@ namespace text {
 
 // Where the fonts are looked for (the Debian package's folder unless changed).
 void SetFontDirectory(const std::string& dir);
+// On in a headless run: pictures of text get their sizes at once and are drawn only if their
+// pixels are read (a screenshot).
+void SetRenderOnDemand(bool onDemand);
 // Whether the font of this style could be opened.
 bool Available(FontStyle style);
 // The picture of one line of UTF-8 text (outlined pictures are `outline` larger on each side);
