@@ -136,6 +136,8 @@ void Scene::OnTreeDeactivated(Object& root) {
 
 void Scene::AddBehaviour(Behaviour& behaviour) {
   behaviours_.push_back(&behaviour);
+  updaters_.push_back(&behaviour);
+  lateUpdaters_.push_back(&behaviour);
   pendingStarts_.push_back(&behaviour);
 }
 
@@ -236,21 +238,26 @@ void Scene::RunDelayedDestroys() {
 }
 
 void Scene::RunUpdates() {
-  const std::size_t count = behaviours_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->noUpdate_ && b->started_ && b->enabled_ && !b->object().destroyed() && b->object().activeInHierarchy())
+    Behaviour* b = updaters_[i];
+    if (b->noUpdate_) {
+      pruneUpdaters_ = true;
+    } else if (b->started_ && b->enabled_ && !b->object().destroyed() && b->object().activeInHierarchy()) {
       b->Update();
+    }
   }
 }
 
 void Scene::RunLateUpdates() {
-  const std::size_t count = behaviours_.size();
+  const std::size_t count = lateUpdaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->noLateUpdate_ && b->started_ && b->enabled_ && !b->object().destroyed() &&
-        b->object().activeInHierarchy())
+    Behaviour* b = lateUpdaters_[i];
+    if (b->noLateUpdate_) {
+      pruneUpdaters_ = true;
+    } else if (b->started_ && b->enabled_ && !b->object().destroyed() && b->object().activeInHierarchy()) {
       b->LateUpdate();
+    }
   }
 }
 
@@ -263,6 +270,11 @@ void Scene::NotifyApplicationPause(bool paused) {
 }
 
 void Scene::RemoveDestroyed() {
+  if (pruneUpdaters_ || anyDestroyed_) {
+    pruneUpdaters_ = false;
+    std::erase_if(updaters_, [](Behaviour* b) { return b->noUpdate_ || b->object().destroyed(); });
+    std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_ || b->object().destroyed(); });
+  }
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   std::erase_if(behaviours_, [](Behaviour* b) { return b->object().destroyed(); });

@@ -147,6 +147,10 @@ class Scene {
   std::uint64_t nextId_ = 1;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
+  // The behaviours not yet known to lack an Update (a LateUpdate), in creation order: most have
+  // neither, and the frame's two passes need not look at them again.
+  std::vector<Behaviour*> updaters_, lateUpdaters_;
+  bool pruneUpdaters_ = false;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Behaviour*> startsBuffer_;
   std::vector<DelayedDestroy> delayedDestroys_;
