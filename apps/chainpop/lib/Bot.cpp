@@ -12,6 +12,7 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "chainpop/lib/Script.h"
+#include "enemies/Timers.h"
 #include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "platform/debug/DebugHooks.h"
@@ -90,6 +91,24 @@ bool AnyActive(const cp::Scene& scene, const std::string& name) {
     if (!o->destroyed() && o->name() == name && o->activeInHierarchy()) return true;
   return false;
 }
+
+// Whether a shot from `origin` to `target` passes no ball of `balls` before it comes within
+// `short_` of the target.
+bool ClearLine(const cp::Vec3& origin, const cp::Vec3& target, const std::vector<cp::Vec3>& balls, float short_) {
+  const float dx = target.x - origin.x, dy = target.y - origin.y, len = std::hypot(dx, dy);
+  if (len < 1e-3f) return false;
+  const float ux = dx / len, uy = dy / len;
+  for (const cp::Vec3& b : balls) {
+    const float ox = b.x - origin.x, oy = b.y - origin.y;
+    const float along = ox * ux + oy * uy;
+    if (along <= 0 || along >= len - short_) continue;
+    if (std::fabs(ox * uy - oy * ux) < 2.0f * R) return false;
+  }
+  return true;
+}
+
+// The part of a bomb timer a shot is sure to touch (its trigger's radius is 0.45).
+constexpr float BOMB_CORE = 0.3f;
 
 }  // namespace
 
@@ -264,6 +283,8 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
       else if (s.ball->type == held)
         v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) + runs[s.runId].combo : 20.0f) +
             s.urgency * UrgencyWeight(s.danger);
+      else if (s.ball->type == Sphere::Type::BombTime)  // a direct hit takes it out with the shot
+        v = (runs[s.runId].combo >= 40.0f ? 100.0f + runs[s.runId].combo : 50.0f) + s.urgency * UrgencyWeight(s.danger);
       else v = -s.urgency;  // somewhere harmless: at the back, where it pushes nothing to the hole
       if (v > value) {
         value = v;
@@ -283,6 +304,11 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
   for (const Seen& s : balls) {
     where.push_back(s.pos);
     nearestHole = std::min(nearestHole, s.ball->GetDistanceToEnd());
+  }
+  // A bomb timer loses the level when it runs out, whatever the chain does: it comes first.
+  if (const auto bomb = BombAim(scene, cannon, where)) {
+    plan.aim = *bomb;
+    return plan;
   }
   if ((currentValue < 100.0f && nextValue < 100.0f) || nearestHole > CHAIN_FAR) {
     if (const auto boss = BossAim(cannon, reaction, where)) {
@@ -324,14 +350,30 @@ std::optional<cp::Vec3> BotInput::BossAim(const cp::Vec3& cannon, double reactio
   const cp::Vec3 origin = rotate ? cannon : cp::Vec3(target.x, cannon.y, 0.0f);
   const float dx = target.x - origin.x, dy = target.y - origin.y, len = std::hypot(dx, dy);
   if (len < NEAR_CANNON || dy <= 0) return std::nullopt;
-  const float ux = dx / len, uy = dy / len;
-  for (const cp::Vec3& b : balls) {
-    const float ox = b.x - origin.x, oy = b.y - origin.y;
-    const float along = ox * ux + oy * uy;
-    if (along <= 0 || along >= len - BOSS_CORE) continue;
-    if (std::fabs(ox * uy - oy * ux) < 2.0f * R) return std::nullopt;
-  }
+  if (!ClearLine(origin, target, balls, BOSS_CORE)) return std::nullopt;
   return target;
+}
+
+std::optional<cp::Vec3> BotInput::BombAim(const cp::Scene& scene, const cp::Vec3& cannon, const std::vector<cp::Vec3>& balls) const {
+  const bool rotate = BallShooter::instance->type == BallShooter::Type::Rotate;
+  std::optional<cp::Vec3> pick;
+  int soonest = 1 << 30;
+  for (const auto& o : scene.objects()) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    const BombTime* bomb = o->Get<BombTime>();
+    if (!bomb) continue;
+    const cp::Vec3 target = o->position();
+    const cp::Vec3 origin = rotate ? cannon : cp::Vec3(target.x, cannon.y, 0.0f);
+    if (target.y - origin.y <= 0 || std::hypot(target.x - origin.x, target.y - origin.y) < NEAR_CANNON) continue;
+    if (!ClearLine(origin, target, balls, BOMB_CORE)) continue;
+    // The one that goes off first (a digit not shown yet counts as the longest).
+    const int left = bomb->digit() < 0 ? 9 : bomb->digit();
+    if (left < soonest) {
+      soonest = left;
+      pick = target;
+    }
+  }
+  return pick;
 }
 
 cp::Vec2 BotInput::TapPoint(const cp::Scene& scene, const cp::Vec3& cannon, const cp::Vec3& aim) const {

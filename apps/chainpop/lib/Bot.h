@@ -9,7 +9,9 @@
 //   does better it swaps first. With no run to make it puts the ball beside one of its colour,
 //   else at the back of the chain. Balls hidden behind others are not aimed at.
 // - A direct-hit boss is shot when the line to it is clear of chain balls and neither ball makes a run,
-//   or whenever the chain is still far from the hole.
+//   or whenever the chain is still far from the hole. A bomb timer on the board comes before
+//   anything else whenever the line to it is clear; a time-bomb ball in the chain is shot down
+//   like a run, more so when the balls either side of it match.
 // - Reaction time: it acts REACTION_MIN + up to REACTION_SPREAD seconds (uniform) after it
 //   looked, leading the target by where that ball will be when the shot arrives.
 // - Aim error: the shot's direction is off by a normal error of AIM_ERROR_DEGREES (one standard
@@ -60,6 +62,9 @@ class BotInput : public cp::InputSource {
   // Where to aim at a direct-hit boss so the shot meets its body, if no chain ball (at `balls`,
   // where they will be when the shot arrives) stands in the way.
   std::optional<cp::Vec3> BossAim(const cp::Vec3& cannon, double reaction, const std::vector<cp::Vec3>& balls) const;
+  // Where to aim at a bomb timer on the board (the one that goes off first) when the line to it is
+  // clear of chain balls.
+  std::optional<cp::Vec3> BombAim(const cp::Scene& scene, const cp::Vec3& cannon, const std::vector<cp::Vec3>& balls) const;
   // Follows the boss's body, for its speed.
   void TrackBoss(double now);
   cp::Vec2 TapPoint(const cp::Scene& scene, const cp::Vec3& origin, const cp::Vec3& aim) const;
