@@ -12,5 +12,8 @@ void Pusher::Update() {
 void Pusher::UpdateRotation(float /*s*/) {
   const auto* w = waypoints();
   if (!w || pathIndex < 0 || pathIndex + 1 >= static_cast<int>(w->size())) return;
+  if (pathIndex == facedIndex_ && w == facedPath_) return;
+  facedIndex_ = pathIndex;
+  facedPath_ = w;
   PluginExtension::LookAt2D(object(), (*w)[static_cast<std::size_t>(pathIndex + 1)], 0.0f);
 }

@@ -10,4 +10,10 @@ class Pusher : public Sphere {
 
   void Update() override;
   void UpdateRotation(float s) override;
+
+ private:
+  // The segment it last turned to face along (-1: none yet). On a segment it goes straight, so it
+  // turns again only on the next one.
+  int facedIndex_ = -1;
+  const std::vector<cp::Vec3>* facedPath_ = nullptr;
 };

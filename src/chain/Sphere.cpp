@@ -1,7 +1,6 @@
 #include "chain/Sphere.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +15,7 @@
 #include "level/MonoUtils.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/TriggerVolume.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
@@ -61,53 +61,6 @@ void PlaceAt(cp::Object& o, const cp::Vec3& world) {
   if (!p || IsPlainRoot(p)) o.SetLocalPosition(world);
   else o.SetPosition(world);
 }
-
-// normalize(d × q), written out: the rolling of every ball runs it once a frame. The vector form
-// does the very same float operations in the same order as the plain one (a − b as a + (−b),
-// which rounds alike), so both give the same bits.
-#if defined(__SSE2__)
-[[gnu::always_inline]] inline cp::Quat TurnedBy(const float* lanes, const cp::Quat& q) {
-  static_assert(sizeof(cp::Quat) == 4 * sizeof(float));
-  // Lanes x, y, z, w: the order glm keeps a quaternion in.
-  const __m128 qv = _mm_loadu_ps(&q.x);
-  // x = dw qx + dx qw + dy qz − dz qy, y = dw qy + dy qw + dz qx − dx qz,
-  // z = dw qz + dz qw + dx qy − dy qx, w = dw qw − dx qx − dy qy − dz qz
-  // (the w lane's minus signs are in the lanes of d).
-  const __m128 t1 = _mm_mul_ps(_mm_loadu_ps(lanes), qv);
-  const __m128 t2 = _mm_mul_ps(_mm_loadu_ps(lanes + 4), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3)));
-  const __m128 t3 = _mm_mul_ps(_mm_loadu_ps(lanes + 8), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2)));
-  const __m128 t4 = _mm_mul_ps(_mm_loadu_ps(lanes + 12), _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
-  const __m128 r = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
-  // w² + x² + y² + z², summed in that order.
-  const __m128 sq = _mm_mul_ps(r, r);
-  __m128 sum = _mm_add_ss(_mm_shuffle_ps(sq, sq, _MM_SHUFFLE(3, 3, 3, 3)), sq);
-  sum = _mm_add_ss(sum, _mm_shuffle_ps(sq, sq, _MM_SHUFFLE(1, 1, 1, 1)));
-  sum = _mm_add_ss(sum, _mm_shuffle_ps(sq, sq, _MM_SHUFFLE(2, 2, 2, 2)));
-  const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
-  if (length <= 0.0f) return cp::Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  const float inverse = 1.0f / length;
-  cp::Quat out;
-  _mm_storeu_ps(&out.x, _mm_mul_ps(r, _mm_set1_ps(inverse)));
-  return out;
-}
-#else
-cp::Quat TurnedBy(const cp::Quat& d, const cp::Quat& q) {
-  const float dw = d.w, dx = d.x, dy = d.y, dz = d.z;
-  const float qw = q.w, qx = q.x, qy = q.y, qz = q.z;
-  const float w = dw * qw - dx * qx - dy * qy - dz * qz;
-  const float x = dw * qx + dx * qw + dy * qz - dz * qy;
-  const float y = dw * qy + dy * qw + dz * qx - dx * qz;
-  const float z = dw * qz + dz * qw + dx * qy - dy * qx;
-  const float length = std::sqrt(w * w + x * x + y * y + z * z);
-  if (length <= 0.0f) return cp::Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  const float inverse = 1.0f / length;
-  return cp::Quat(w * inverse, x * inverse, y * inverse, z * inverse);
-}
-// The turn from the lanes SetRollDelta keeps: w, then x y z.
-inline cp::Quat TurnedBy(const float* lanes, const cp::Quat& q) {
-  return TurnedBy(cp::Quat(lanes[0], lanes[4], lanes[5], lanes[6]), q);
-}
-#endif
 
 void TurnBy(cp::Object& o, const cp::Quat& delta) {
   const cp::Object* p = o.parent();
@@ -158,6 +111,12 @@ bool PlaceBehind(Sphere& ball, const Sphere& leader, const PathView& path, bool 
   if (flat) ball.object().SetLocalPosition(p);
   else ball.SetPosition(p);
   return true;
+}
+
+// How far a point on segment k (0 <= k < waypoints) lies from the hole along the path: where the
+// roll is measured from.
+float AlongPath(const std::vector<cp::Vec3>& w, const PathGeometry& g, int k, const cp::Vec3& p) {
+  return g.lengthToEnd[static_cast<std::size_t>(k)] - glm::length(p - w[static_cast<std::size_t>(k)]);
 }
 
 // Where the cannon aims (up without a cannon).
@@ -423,49 +382,147 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
   step.geometry = path.g;
   step.count = path.w ? static_cast<int>(path.w->size()) : 0;
   step.flat = ctl.untransformed && path.w && step.count >= 2;
+  if (step.flat) {
+    step.point = path.w->data();
+    step.segmentLength = path.g->segmentLength.data();
+    step.segmentDir = path.g->segmentDir.data();
+  }
   return step;
 }
 
-inline void Sphere::MyUpdate(const StepContext& step) {
-  // The common case written out: a follower under an untransformed controller places itself one
-  // spacing behind its leader and rolls (what MyUpdate does for it, without looking up again).
-  Sphere* l = status == Status::Moving && step.flat ? leader() : nullptr;
-  cp::Object& o = object();
-  shadowPlaced_ = false;
-  if (!l || controller.get() != step.controller || o.parent() != step.home || l->object().parent() != step.home) {
-    MyUpdate();
-    return;
-  }
-  CopyArgs(*l);
-  const std::vector<cp::Vec3>& w = *step.waypoints;
-  const PathGeometry& g = *step.geometry;
-  const int n = step.count;
-  int k = l->pathIndex;
-  if (k < 0 || k >= n) return;
-  const cp::Vec3& marker = l->object().localPosition();
-  float sum = glm::length(w[static_cast<std::size_t>(k)] - marker);
-  while (sum < SPACING) {
-    if (--k < 0) return;
-    sum += g.segmentLength[static_cast<std::size_t>(k)];
-  }
-  const cp::Vec3 dir = k + 1 < n ? g.segmentDir[static_cast<std::size_t>(k)] : cp::Vec3(0.0f);
-  pathIndex = k;
-  const cp::Vec3 at = w[static_cast<std::size_t>(k)] + dir * (sum - SPACING);
-  o.SetLocalPosition(at);
-  // The shadow goes with the ball now, and the ball's own step leaves it (the pusher and the
-  // trace ball have steps of their own).
-  if (type != Type::Pusher && type != Type::Trace)
-    if (cp::Object* s = shadow.get(); s && s->parent() == step.home) {
-      s->SetLocalPosition(at + SHADOW_OFFSET);
-      shadowPlaced_ = true;
-    }
-  if (isPausing) return;
-  if (type == Type::Pusher) UpdateRotation(speed);
-  else RollFlat(w, g, n, speed);
+namespace {
+
+// The square root the length of a vector takes (one instruction: the result is the same, bit for
+// bit, without the library's error path for negative numbers, which a sum of squares never is).
+inline float Root(float x) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
+#else
+  return std::sqrt(x);
+#endif
 }
 
+// x, y, z and a zero: the follower's sums done for the three at once. Every lane rounds as the
+// plain float sum of that coordinate does, so the results are the same bits as glm's.
+using Lanes = float __attribute__((vector_size(16)));
+inline Lanes Load(const cp::Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+inline void Store(cp::Object& o, Lanes v) { o.SetLocalPosition(cp::Vec3(v[0], v[1], v[2])); }
+// glm::length of a vector: (x² + y²) + z², then the root.
+inline float Length(Lanes v) {
+  const Lanes sq = v * v;
+  return Root(sq[0] + sq[1] + sq[2]);
+}
+
+// The types that do not roll on the path (the pusher turns its own way).
+constexpr std::uint32_t NOT_ROLLING = (1u << static_cast<int>(Sphere::Type::Pusher)) |
+                                      (1u << static_cast<int>(Sphere::Type::Bomb)) |
+                                      (1u << static_cast<int>(Sphere::Type::BombTime));
+
+}  // namespace
+
 void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step) {
-  for (std::size_t i = 0; i < balls.size(); ++i) balls[i]->MyUpdate(step);
+  if (!step.flat) {
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      balls[i]->stepped_ = false;
+      balls[i]->MyUpdate();
+    }
+    return;
+  }
+  // The common case written out: a Moving follower under the untransformed controller places
+  // itself one spacing behind its leader, its shadow with it, and rolls (what MyUpdate does for
+  // it). Its leader is nearly always the ball placed just before it, whose state is still at hand.
+  const cp::Object* home = step.home;
+  const int n = step.count;
+  const cp::Vec3* w = step.point;
+  const float* length = step.segmentLength;
+  const cp::Vec3* segmentDir = step.segmentDir;
+  const Lanes shadowOffset = Load(SHADOW_OFFSET);
+  // The list is read again after every call that could change it (a head falling into the hole).
+  Sphere* const* list = balls.data();
+  std::size_t count = balls.size();
+  const auto reread = [&] {
+    list = balls.data();
+    count = balls.size();
+  };
+  // The ball placed just before (none: take it from the leader), with its place, its segment and
+  // what CopyArgs copies from it.
+  const Sphere* last = nullptr;
+  Lanes at{};
+  int k = 0;
+  float speed = 0.0f;
+  std::optional<float> tweeningTo;
+  int direction = 1;
+  bool isPausing = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Sphere& b = *list[i];
+    const Sphere* l = b.status == Status::Moving ? b.leader() : nullptr;
+    cp::Object& o = b.object();
+    if (!l || o.parent() != home) {
+      b.stepped_ = false;
+      b.MyUpdate();
+      reread();
+      last = nullptr;
+      continue;
+    }
+    if (l != last) {
+      const cp::Object& lo = l->object();
+      if (lo.parent() != home) {
+        b.stepped_ = false;
+        b.MyUpdate();
+        reread();
+        last = nullptr;
+        continue;
+      }
+      at = Load(lo.localPosition());
+      k = l->pathIndex;
+      speed = l->speed;
+      tweeningTo = l->tweeningTo;
+      direction = l->direction;
+      isPausing = l->isPausing;
+    }
+    // CopyArgs(*l).
+    b.speed = speed;
+    b.tweeningTo = tweeningTo;
+    b.direction = direction;
+    b.isPausing = isPausing;
+    b.stepped_ = false;
+    last = nullptr;
+    if (k < 0 || k >= n) continue;
+    // One spacing behind the leader: the backward search of SphereController::GetPosition.
+    int j = k;
+    float sum = Length(Load(w[j]) - at);
+    while (sum < SPACING) {
+      if (--j < 0) break;
+      sum += length[j];
+    }
+    if (j < 0) continue;
+    const Lanes dir = j + 1 < n ? Load(segmentDir[j]) : Lanes{};
+    const float t = sum - SPACING;
+    at = Load(w[j]) + dir * Lanes{t, t, t, t};
+    k = j;
+    b.pathIndex = j;
+    Store(o, at);
+    last = &b;
+    bool placed = true;
+    if (cp::Object* s = b.shadow.get()) {
+      if (s->parent() == home) Store(*s, at + shadowOffset);
+      else placed = false;
+    }
+    b.stepped_ = placed && b.iceLayer == 0;
+    if (isPausing) continue;
+    if ((NOT_ROLLING >> static_cast<std::uint32_t>(b.type)) & 1u) {
+      if (b.type == Type::Pusher) {
+        b.UpdateRotation(speed);
+        reread();
+      }
+      continue;
+    }
+    // rollIndex_ is −1 while the ball does not roll.
+    if (j != b.rollIndex_ || direction != b.rollDirection_) {
+      b.StartRoll(step.waypoints, step.geometry);
+      reread();
+    }
+  }
 }
 
 void Sphere::MyUpdate() {
@@ -483,7 +540,7 @@ void Sphere::MyUpdate() {
       if (isPausing) return;
       // The pusher replaces the rolling with its own turn; every other ball rolls.
       if (type == Type::Pusher) UpdateRotation(speed);
-      else RollAlong(path.w, path.g, flat, speed);
+      else RollAlong(path.w, path.g);
       return;
     }
     const bool atLevelSpeed = Approximately(speed, ctl->defaultSpeed);
@@ -602,30 +659,23 @@ void Sphere::UpdateIceCover() {
   if (cp::Object* cover = iceCover.get()) PlaceDecoration(*this, *cover, -FORWARD * ICE_COVER_DEPTH);
 }
 
-void Sphere::SetRollDelta(const cp::Quat& delta) {
-  rollDelta_ = delta;
-  const float x = delta.x, y = delta.y, z = delta.z, w = delta.w;
-  const float lanes[16] = {w, w, w, w, x, y, z, -x, y, z, x, -y, z, x, y, z};
-  std::copy(lanes, lanes + 16, rollLanes_);
-}
-
 void Sphere::RollBy(const cp::Vec3& euler) {
-  rollFrom_ = false;
-  // Consecutive frames at one speed on one segment turn by the same amount: keep the rotation.
+  FoldRoll();
+  // Consecutive frames at one speed turn by the same amount: keep the rotation.
   if (euler != rollKey_) {
     rollKey_ = euler;
-    SetRollDelta(cp::FromEuler(euler));
+    rollDelta_ = cp::FromEuler(euler);
   }
   cp::Object& o = object();
   if (FlatController(*this)) o.SetLocalRotation(glm::normalize(rollDelta_ * o.localRotation()));
   else TurnBy(o, rollDelta_);
 }
 
-void Sphere::UpdateRotation(float s) {
+void Sphere::UpdateRotation(float /*s*/) {
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
   const SphereController* ctl = controller.get();
   const PathView path = ctl ? ViewOf(*ctl) : PathView{};
-  RollAlong(path.w, path.g, ctl && FlatController(*this), s);
+  RollAlong(path.w, path.g);
 }
 
 // The axis of travel turned a quarter about z: the segment's own when rolling towards the hole,
@@ -641,48 +691,49 @@ inline void Sphere::TakeRollAxis(const std::vector<cp::Vec3>& w, const PathGeome
   }
 }
 
-// This frame's roll at speed s about rotateAxis, worked out again only when it changes.
-inline void Sphere::UpdateRollDelta(float s) {
-  const cp::Vec3 euler = rotateAxis * (-ROLL_FACTOR * s * static_cast<float>(cp::FRAME_SECONDS));
-  if (euler != rollKey_) {
-    rollKey_ = euler;
-    SetRollDelta(cp::FromEuler(euler));
-  }
+void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g) {
+  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
+  // On along the same segment the same way: the roll grows with the way gone, nothing to do.
+  if (rollIndex_ >= 0 && rollIndex_ == pathIndex && rollDirection_ == direction && rollPath_ == g) return;
+  StartRoll(w, g);
 }
 
-inline void Sphere::RollFlat(const std::vector<cp::Vec3>& w, const PathGeometry& g, int n, float s) {
-  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
-  // Same path, segment, direction and speed (bit for bit) as last frame: same axis, same turn.
-  if (!rollFrom_ || rollFromPath_ != &g || rollFromIndex_ != pathIndex || rollFromDirection_ != direction ||
-      std::bit_cast<std::uint32_t>(rollFromSpeed_) != std::bit_cast<std::uint32_t>(s)) {
-    const int ahead = pathIndex + direction;
-    if (ahead >= 0 && ahead < n) TakeRollAxis(w, g, ahead);
-    UpdateRollDelta(s);
-    rollFrom_ = true;
-    rollFromPath_ = &g;
-    rollFromIndex_ = pathIndex;
-    rollFromDirection_ = direction;
-    rollFromSpeed_ = s;
-  }
-  cp::Object& o = object();
-  o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
-}
-
-void Sphere::RollAlong(const std::vector<cp::Vec3>* w, const PathGeometry* g, bool flat, float s) {
-  if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
-  rollFrom_ = false;
+void Sphere::StartRoll(const std::vector<cp::Vec3>* w, const PathGeometry* g) {
+  FoldRoll();
   const int n = w ? static_cast<int>(w->size()) : 0;
   const int ahead = pathIndex + direction;
   if (pathIndex >= 0 && ahead >= 0 && pathIndex < n && ahead < n) TakeRollAxis(*w, *g, ahead);
-  UpdateRollDelta(s);
-  cp::Object& o = object();
-  if (flat) o.SetLocalRotation(TurnedBy(rollLanes_, o.localRotation()));
-  else TurnBy(o, rollDelta_);
+  if (!g || pathIndex < 0 || pathIndex >= n || static_cast<std::size_t>(pathIndex) >= g->lengthToEnd.size()) return;
+  rollPath_ = g;
+  rollIndex_ = pathIndex;
+  rollDirection_ = direction;
+  rollFrom_ = AlongPath(*w, *g, pathIndex, position());
+}
+
+cp::Quat Sphere::PendingTurn() const {
+  const cp::Quat none(1.0f, 0.0f, 0.0f, 0.0f);
+  const SphereController* ctl = rollIndex_ >= 0 ? controller.get() : nullptr;
+  if (!ctl || rotateAxis == cp::Vec3(0.0f)) return none;
+  const std::vector<cp::Vec3>& w = ctl->waypoints();
+  const PathGeometry* g = ctl->geometry();
+  if (g != rollPath_ || pathIndex < 0 || pathIndex >= static_cast<int>(w.size()) ||
+      static_cast<std::size_t>(pathIndex) >= g->lengthToEnd.size())
+    return none;
+  // Forwards along its way the ball turns against the axis.
+  const float gone = static_cast<float>(rollDirection_) * (rollFrom_ - AlongPath(w, *g, pathIndex, position()));
+  return glm::angleAxis(-ROLL_FACTOR * gone * cp::DEG2RAD, rotateAxis);
+}
+
+void Sphere::FoldRoll() {
+  if (rollIndex_ < 0) return;
+  const cp::Quat turn = PendingTurn();
+  rollIndex_ = -1;
+  TurnBy(object(), turn);
 }
 
 void Sphere::UpdateRotation(const cp::Vec3& travel, float s) {
   if (type == Type::Pusher || type == Type::Bomb || type == Type::BombTime) return;
-  rollFrom_ = false;
+  FoldRoll();
   rotateAxis = SafeNormalize(cp::Vec3(-travel.y, travel.x, 0.0f));
   RollBy(rotateAxis * (-s * scene().deltaTime()));
 }
@@ -768,15 +819,21 @@ void Sphere::CreateDecorations() {
   }
 }
 
+void Sphere::Awake() {
+  // The roll on the path is drawn from here.
+  if (auto* mesh = object().Get<cp::MeshRenderer>()) mesh->pendingTurn = this;
+}
+
 void Sphere::Update() {
-  if (shadowPlaced_) {
+  if (stepped_) {
     // The chain step moved the ball this frame and put its shadow beside it.
-    shadowPlaced_ = false;
-    if (status == Status::Moving) {
-      if (iceLayer != 0) UpdateIceCover();
-      return;
-    }
+    stepped_ = false;
+    if (status == Status::Moving) return;
   }
+  UpdateOwn();
+}
+
+[[gnu::noinline]] void Sphere::UpdateOwn() {
   if (status != Status::Moving) switch (status) {
     case Status::Preparing:
       UpdateRotation(AimDirection(), 500.0f);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/TurnSource.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 
@@ -18,7 +19,7 @@ class Object;
 class SphereController;
 struct PathGeometry;
 
-class Sphere : public cp::Behaviour {
+class Sphere : public cp::Behaviour, public cp::TurnSource {
  public:
   // The numbers are fixed: they index colour tables and templates.
   enum class Type : std::int32_t {
@@ -153,6 +154,10 @@ class Sphere : public cp::Behaviour {
     const PathGeometry* geometry = nullptr;
     int count = 0;  // waypoints
     bool flat = false;
+    // The tables of the path, for the followers' placing (set when flat).
+    const cp::Vec3* point = nullptr;
+    const float* segmentLength = nullptr;
+    const cp::Vec3* segmentDir = nullptr;
   };
   static StepContext StepOf(const SphereController& ctl);
   // A controller's pass over its balls, front to back: MyUpdate of each, with the lookups of
@@ -185,9 +190,13 @@ class Sphere : public cp::Behaviour {
   void OnTriggerExit(cp::Object& other) override;
 
   // --- engine hooks ---
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+  // The roll on the path since it was last worked into the object's rotation (drawing only).
+  cp::Quat PendingTurn() const override;
 
   static const char* Name(Type t);
   static const char* Name(Status s);
@@ -196,41 +205,39 @@ class Sphere : public cp::Behaviour {
   const PathGeometry* geometry() const;
   // Turns the ball by Euler angles (degrees) about the world axes.
   void RollBy(const cp::Vec3& euler);
-  // Rolling on the path at speed s (UpdateRotation's own work), given the path and whether the
-  // ball's local coordinates are world coordinates.
-  void RollAlong(const std::vector<cp::Vec3>* waypoints, const PathGeometry* g, bool flat, float s);
-  // RollAlong for a ball whose local coordinates are world coordinates, on segment pathIndex of
-  // n waypoints (0 <= pathIndex < n).
-  void RollFlat(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int n, float s);
+  // Rolling on the path (UpdateRotation's own work), given the path.
+  void RollAlong(const std::vector<cp::Vec3>* waypoints, const PathGeometry* g);
   void CreateDecorations();
-  // MyUpdate within a controller's pass.
-  void MyUpdate(const StepContext& step);
 
  private:
   void KillSpeedTween();
 
   cp::Ref<Sphere> leader_;
   cp::Ref<Sphere> follower_;
-  // The chain step has placed the ball and its shadow with it since the ball's last Update.
-  bool shadowPlaced_ = false;
+  // The chain step has placed the ball and its shadow this frame and there is no ice cover to
+  // follow: the ball's own step has nothing left to do while it stays Moving.
+  bool stepped_ = false;
   std::uint64_t speedTween_ = 0;
   bool speedTweening_ = false;
   bool removing_ = false;
+  // RollBy's last turn, kept while the same one comes again.
   cp::Vec3 rollKey_{0.0f};
   cp::Quat rollDelta_{1.0f, 0.0f, 0.0f, 0.0f};
-  // rollDelta_'s components in the four orders its product with a rotation takes them (w w w w,
-  // x y z −x, y z x −y, z x y z), kept beside it for the rolling turn.
-  float rollLanes_[16] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, -0.0f,
-                          0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-  // What rotateAxis and rollKey_ were last worked out from on the path: the path, the segment, the direction
-  // and the speed. A ball rolling on along one segment at one speed turns by the same amount, so
-  // the axis and the turn are taken again only when one of them changes (rollFrom_ false: unknown).
-  bool rollFrom_ = false;
-  const PathGeometry* rollFromPath_ = nullptr;
-  int rollFromIndex_ = 0;
-  int rollFromDirection_ = 0;
-  float rollFromSpeed_ = 0.0f;
-  void SetRollDelta(const cp::Quat& delta);
+  // The roll on the path is not turned into a rotation every frame: a ball rolls ROLL_FACTOR
+  // degrees about rotateAxis per unit it goes along its path, so the roll since the segment or the
+  // direction last changed follows from how far it has gone since (rollFrom_, its distance to the
+  // hole then). Drawing adds it (PendingTurn); a change of segment or direction works it into the
+  // object's rotation and starts again.
+  // rollIndex_: the segment the roll started on, −1 while there is none.
+  const PathGeometry* rollPath_ = nullptr;
+  int rollIndex_ = -1;
+  int rollDirection_ = 0;
+  float rollFrom_ = 0.0f;
   void TakeRollAxis(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int ahead);
-  void UpdateRollDelta(float s);
+  // Starts the roll on a new segment or in a new direction, the roll so far worked in.
+  void StartRoll(const std::vector<cp::Vec3>* waypoints, const PathGeometry* g);
+  // Works the roll so far into the object's rotation and stops it.
+  void FoldRoll();
+  // The ball's own step past what the chain step did for it.
+  void UpdateOwn();
 };

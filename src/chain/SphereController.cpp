@@ -416,6 +416,8 @@ cp::Routine SphereController::SpawnSchedule() {
 void SphereController::Insert(Sphere& ball, int i) {
   const int at = std::clamp(i, 0, static_cast<int>(spheres.size()));
   spheres.insert(spheres.begin() + at, &ball);
+  // A listed ball is on this path (the chain step takes the path from the list's owner).
+  ball.controller = this;
   if (Quillon::Utils::IsNormalBall(ball)) Add2ListTypes(ball.type);
   else if (ball.type == Sphere::Type::MultiColor) listMultiColors.push_back(&ball);
   ball.onDestroyed.push_back([self = cp::Ref<SphereController>(this)](Sphere& b) {

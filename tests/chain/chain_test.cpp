@@ -168,6 +168,37 @@ TEST(Chain, AFollowerWaitsAtTheEntranceUntilItsLeaderIsOneSpacingIn) {
   EXPECT_NEAR(head->position().x - follower->position().x, 0.52f, 1e-4f);
 }
 
+// The roll is worked out where the ball is drawn: it follows the way the ball went along its path,
+// 160 degrees per unit about the axis across the path, forwards and on a roll back alike.
+TEST(Chain, ABallIsDrawnRolledByTheWayItWentAlongThePath) {
+  ChainLevel level;
+  level.Build(Attacks{}, {Straight(40.0f)});
+  level.RunFor(0.1);
+  SphereController& c = level.controller();
+  Sphere* head = c.Spawn(true, T::Sphere1);
+  Sphere* follower = c.Spawn(false, T::Sphere2);
+  ASSERT_TRUE(head && follower);
+  level.RunFor(1.5);  // the follower is one spacing in and rolls
+  const auto drawn = [&] { return follower->PendingTurn() * follower->object().rotation(); };
+  const cp::Quat before = drawn();
+  const float from = follower->position().x;
+  // Degrees between the drawn rotation and `before` rolled on by `way` units towards +x (−160° per
+  // unit about +y, the axis across the path).
+  const auto off = [&](float way) {
+    const cp::Quat rolled = glm::angleAxis(-160.0f * way * cp::DEG2RAD, cp::Vec3(0.0f, 1.0f, 0.0f)) * before;
+    return 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(drawn(), rolled)))) * cp::RAD2DEG;
+  };
+  level.RunFor(10.0);  // over several waypoints
+  const float forwards = follower->position().x - from;
+  EXPECT_NEAR(forwards, 5.0f, 0.05f);
+  EXPECT_LT(off(forwards), 1.0f) << forwards;
+  SphereController::Backward();
+  level.RunFor(0.5);  // 1.25 units back at 2.5 per second, off the first segment still
+  const float net = follower->position().x - from;
+  EXPECT_NEAR(net, forwards - 1.25f, 0.05f);
+  EXPECT_LT(off(net), 1.0f) << net;
+}
+
 TEST(Chain, AWaveFrontEntersFastAndEasesToTheLevelSpeedOverTheSlowDownTime) {
   ChainLevel level;
   level.Build(OneWave(Listed("1")), {Straight(60.0f)});

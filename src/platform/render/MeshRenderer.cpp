@@ -20,6 +20,7 @@ void MeshRenderer::Emit(DrawList& list, const WorldView& view) const {
   const Color c = color * pose.tint;
   const float d = 2.0f * r;
   const auto draw = view.exactPixels ? &EmitSpriteExact : &EmitSprite;
+  const Quat q = pendingTurn ? pendingTurn->PendingTurn() * o.rotation() : o.rotation();
 
   if (material.glow) {
     const float pulse = material.glowPulse > 0.0f
@@ -31,7 +32,6 @@ void MeshRenderer::Emit(DrawList& list, const WorldView& view) const {
 
   if (material.mark) {
     static const Vec3 AXES[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    const Quat q = o.rotation();
     const float m = d * material.markSize;
     for (const Vec3& axis : AXES) {
       const Vec3 p = q * axis;
@@ -60,7 +60,7 @@ void MeshRenderer::Emit(DrawList& list, const WorldView& view) const {
     }
   }
   if (material.overlay) {
-    const float turn = material.overlayTurns ? o.angleZ() : 0.0f;
+    const float turn = material.overlayTurns ? AngleZ(q) : 0.0f;
     draw(list, material.overlay, at, {d, d}, turn, c, Blend::Alpha);
   }
   if (pose.flash > 0.0f) draw(list, material.body, at, {d, d}, 0.0f, Color::White().WithAlpha(pose.flash * c.a), Blend::Add);

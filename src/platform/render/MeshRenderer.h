@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/Drawable.h"
+#include "platform/render/TurnSource.h"
 
 namespace cp {
 
@@ -36,6 +37,8 @@ class MeshRenderer : public Drawable {
   Material material;
   float radius = 0.26f;  // world units, before the object's scale
   Color color = Color::White();
+  // Turns the drawn ball on from its object's rotation (the roll it has not taken yet), or none.
+  const TurnSource* pendingTurn = nullptr;
 
   void Emit(DrawList& list, const WorldView& view) const override;
 };
