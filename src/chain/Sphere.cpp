@@ -382,6 +382,7 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
   step.geometry = path.g;
   step.count = path.w ? static_cast<int>(path.w->size()) : 0;
   step.flat = ctl.untransformed && path.w && step.count >= 2;
+  step.deltaTime = ctl.scene().deltaTime();
   if (step.flat) {
     step.point = path.w->data();
     step.segmentLength = path.g->segmentLength.data();
@@ -392,25 +393,22 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
 
 namespace {
 
-// The square root the length of a vector takes (one instruction: the result is the same, bit for
-// bit, without the library's error path for negative numbers, which a sum of squares never is).
-inline float Root(float x) {
-#if defined(__SSE2__)
-  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
-#else
-  return std::sqrt(x);
-#endif
-}
-
 // x, y, z and a zero: the follower's sums done for the three at once. Every lane rounds as the
 // plain float sum of that coordinate does, so the results are the same bits as glm's.
 using Lanes = float __attribute__((vector_size(16)));
 inline Lanes Load(const cp::Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
 inline void Store(cp::Object& o, Lanes v) { o.SetLocalPosition(cp::Vec3(v[0], v[1], v[2])); }
-// glm::length of a vector: (x² + y²) + z², then the root.
+// glm::length of a vector: (x² + y²) + z², then the root (one instruction where there is one: the
+// same bits, without the library's error path for negative numbers, which this never is).
 inline float Length(Lanes v) {
   const Lanes sq = v * v;
-  return Root(sq[0] + sq[1] + sq[2]);
+#if defined(__SSE2__)
+  using Index = int __attribute__((vector_size(16)));
+  const Lanes sum = sq + __builtin_shuffle(sq, Index{1, 1, 1, 1}) + __builtin_shuffle(sq, Index{2, 2, 2, 2});
+  return _mm_cvtss_f32(_mm_sqrt_ss(static_cast<__m128>(sum)));
+#else
+  return std::sqrt(sq[0] + sq[1] + sq[2]);
+#endif
 }
 
 // The types that do not roll on the path (the pusher turns its own way).
@@ -448,6 +446,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   // what CopyArgs copies from it.
   const Sphere* last = nullptr;
   Lanes at{};
+  Lanes atIndex{};  // waypoint k
   int k = 0;
   float speed = 0.0f;
   std::optional<float> tweeningTo;
@@ -457,6 +456,13 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     Sphere& b = *list[i];
     const Sphere* l = b.status == Status::Moving ? b.leader() : nullptr;
     cp::Object& o = b.object();
+    if (!l && b.status == Status::Moving && o.parent() == home) {
+      b.stepped_ = false;
+      b.StepHead(step);
+      reread();
+      last = nullptr;
+      continue;
+    }
     if (!l || o.parent() != home) {
       b.stepped_ = false;
       b.MyUpdate();
@@ -473,8 +479,15 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
         last = nullptr;
         continue;
       }
-      at = Load(lo.localPosition());
       k = l->pathIndex;
+      if (k < 0 || k >= n) {
+        b.CopyArgs(*l);
+        b.stepped_ = false;
+        last = nullptr;
+        continue;
+      }
+      at = Load(lo.localPosition());
+      atIndex = Load(w[k]);
       speed = l->speed;
       tweeningTo = l->tweeningTo;
       direction = l->direction;
@@ -485,20 +498,22 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     b.tweeningTo = tweeningTo;
     b.direction = direction;
     b.isPausing = isPausing;
-    b.stepped_ = false;
     last = nullptr;
-    if (k < 0 || k >= n) continue;
     // One spacing behind the leader: the backward search of SphereController::GetPosition.
     int j = k;
-    float sum = Length(Load(w[j]) - at);
+    float sum = Length(atIndex - at);
     while (sum < SPACING) {
       if (--j < 0) break;
       sum += length[j];
     }
-    if (j < 0) continue;
+    if (j < 0) {
+      b.stepped_ = false;
+      continue;
+    }
+    if (j != k) atIndex = Load(w[j]);
     const Lanes dir = j + 1 < n ? Load(segmentDir[j]) : Lanes{};
     const float t = sum - SPACING;
-    at = Load(w[j]) + dir * Lanes{t, t, t, t};
+    at = atIndex + dir * Lanes{t, t, t, t};
     k = j;
     b.pathIndex = j;
     Store(o, at);
@@ -519,10 +534,65 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     }
     // rollIndex_ is −1 while the ball does not roll.
     if (j != b.rollIndex_ || direction != b.rollDirection_) {
-      b.StartRoll(step.waypoints, step.geometry);
+      b.StartRollAt(*step.waypoints, *step.geometry, cp::Vec3(at[0], at[1], at[2]));
       reread();
     }
   }
+}
+
+[[gnu::noinline]] void Sphere::StepHead(const StepContext& step) {
+  const bool atLevelSpeed = Approximately(speed, step.controller->defaultSpeed);
+  isPausing = (SphereController::isPausing && atLevelSpeed) || (GameState::pauseGame && type != Type::Trace);
+  needBackwarding = GameState::IsBackwarding() && atLevelSpeed;
+  if (isPausing) return;
+  if (needBackwarding) {
+    isBackwarding = true;
+    speedBeforeBackwarding = speed;
+    SetSpeedAtOnce(BACKWARD_SPEED);
+    direction = -1;
+  }
+  // UpdateLeaderPosition(speed) on the step's tables.
+  const cp::Vec3* w = step.point;
+  const int n = step.count;
+  const float dt = step.deltaTime;
+  const float s = speed;
+  const auto destination = [&] { return w[std::clamp(direction == 1 ? pathIndex + 1 : pathIndex, 0, n - 1)]; };
+  cp::Object& o = object();
+  cp::Vec3 pos = o.localPosition();
+  float over = dt * s - glm::length(pos - destination());
+  if (over > 0.0f) {
+    int k = pathIndex + direction;
+    pathIndex = k;
+    for (;;) {
+      if (k < 1 || k >= n - 1) {
+        k = pathIndex;
+        break;
+      }
+      const int seg = direction == 1 ? k : k - 1;
+      over -= step.segmentLength[seg];
+      if (over <= 0.0f || k == n - 2) {
+        pathIndex = k;
+        break;
+      }
+      k += direction;
+    }
+    if (k >= n - 1) {
+      isFallingHole = true;
+      MyDestroy();
+      return;
+    }
+    if (pathIndex < 0) pathIndex = 0;
+  }
+  pos += SafeNormalize(destination() - pos) * (dt * s);
+  o.SetLocalPosition(pos);
+  // UpdateRotation(speed).
+  if (type == Type::Pusher) {
+    UpdateRotation(speed);
+    return;
+  }
+  if (type == Type::Bomb || type == Type::BombTime) return;
+  if (pathIndex != rollIndex_ || direction != rollDirection_ || rollPath_ != step.geometry)
+    StartRollAt(*step.waypoints, *step.geometry, pos);
 }
 
 void Sphere::MyUpdate() {
@@ -708,6 +778,23 @@ void Sphere::StartRoll(const std::vector<cp::Vec3>* w, const PathGeometry* g) {
   rollIndex_ = pathIndex;
   rollDirection_ = direction;
   rollFrom_ = AlongPath(*w, *g, pathIndex, position());
+}
+
+void Sphere::StartRollAt(const std::vector<cp::Vec3>& w, const PathGeometry& g, const cp::Vec3& at) {
+  if (rollIndex_ >= 0 && rollPath_ != &g) FoldRoll();
+  const float along = AlongPath(w, g, pathIndex, at);
+  if (rollIndex_ >= 0 && rotateAxis != cp::Vec3(0.0f)) {
+    // FoldRoll for a ball whose local coordinates are world coordinates, where it stands now.
+    const float gone = static_cast<float>(rollDirection_) * (rollFrom_ - along);
+    cp::Object& o = object();
+    o.SetLocalRotation(glm::normalize(glm::angleAxis(-ROLL_FACTOR * gone * cp::DEG2RAD, rotateAxis) * o.localRotation()));
+  }
+  const int ahead = pathIndex + direction;
+  if (ahead >= 0 && ahead < static_cast<int>(w.size())) TakeRollAxis(w, g, ahead);
+  rollPath_ = &g;
+  rollIndex_ = pathIndex;
+  rollDirection_ = direction;
+  rollFrom_ = along;
 }
 
 cp::Quat Sphere::PendingTurn() const {

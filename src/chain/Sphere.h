@@ -154,6 +154,7 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
     const PathGeometry* geometry = nullptr;
     int count = 0;  // waypoints
     bool flat = false;
+    float deltaTime = 0.0f;
     // The tables of the path, for the followers' placing (set when flat).
     const cp::Vec3* point = nullptr;
     const float* segmentLength = nullptr;
@@ -163,6 +164,8 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
   // A controller's pass over its balls, front to back: MyUpdate of each, with the lookups of
   // `step` reused. The count is read again each time (a ball removed makes the next one skip).
   static void StepAll(const std::vector<Sphere*>& balls, const StepContext& step);
+  // MyUpdate of a Moving head under the untransformed controller, within the pass.
+  void StepHead(const StepContext& step);
   void MyLateUpdate();
   void UpdateShadow();
   void UpdateIceCover();
@@ -236,6 +239,9 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
   void TakeRollAxis(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, int ahead);
   // Starts the roll on a new segment or in a new direction, the roll so far worked in.
   void StartRoll(const std::vector<cp::Vec3>* waypoints, const PathGeometry* g);
+  // StartRoll for a ball on segment pathIndex (0 <= pathIndex < waypoints) whose local coordinates
+  // are world coordinates, standing at `at`.
+  void StartRollAt(const std::vector<cp::Vec3>& waypoints, const PathGeometry& g, const cp::Vec3& at);
   // Works the roll so far into the object's rotation and stops it.
   void FoldRoll();
   // The ball's own step past what the chain step did for it.
