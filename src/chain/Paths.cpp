@@ -27,6 +27,14 @@ void PathGeometry::Build(const std::vector<cp::Vec3>& w) {
     sum += segmentLength[i];
     lengthToEnd[i] = sum;
   }
+  steps.assign(n, PathStep{});
+  for (std::size_t i = 0; i < n; ++i) {
+    steps[i].point = w[i];
+    if (i < segments) {
+      steps[i].length = segmentLength[i];
+      steps[i].dir = segmentDir[i];
+    }
+  }
 }
 
 void Paths::Awake() {

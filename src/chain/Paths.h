@@ -19,6 +19,16 @@ class Path : public cp::Component {
   std::vector<cp::Vec3> nodes;
 };
 
+// One waypoint and the segment that starts at it, packed for the chain step (one load each for the
+// point and the direction): the point, the segment's length, its direction and a zero. The last
+// waypoint starts no segment: its length and direction are zero.
+struct alignas(16) PathStep {
+  cp::Vec3 point{0.0f};
+  float length = 0.0f;
+  cp::Vec3 dir{0.0f};
+  float zero = 0.0f;
+};
+
 // Segment lengths and directions of a waypoint list, kept beside it so the per-frame steps do not
 // measure the same segments again.
 struct PathGeometry {
@@ -26,6 +36,7 @@ struct PathGeometry {
   std::vector<cp::Vec3> segmentDir;     // normalize(w[i+1] − w[i]), zero for a zero-length segment
   std::vector<float> lengthToEnd;       // sum of the segment lengths from w[i] to the last waypoint
   std::vector<cp::Vec3> rollAxis;       // normalize(−d.y, d.x, 0) of segment i, d = w[i+1] − w[i]
+  std::vector<PathStep> steps;          // one per waypoint
   void Build(const std::vector<cp::Vec3>& waypoints);
 };
 

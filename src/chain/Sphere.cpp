@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -386,7 +387,7 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
   if (step.flat) {
     step.point = path.w->data();
     step.segmentLength = path.g->segmentLength.data();
-    step.segmentDir = path.g->segmentDir.data();
+    step.steps = path.g->steps.data();
   }
   return step;
 }
@@ -397,6 +398,17 @@ namespace {
 // plain float sum of that coordinate does, so the results are the same bits as glm's.
 using Lanes = float __attribute__((vector_size(16)));
 inline Lanes Load(const cp::Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+// A waypoint with its segment's length in the fourth lane, or the segment's direction and a zero.
+inline Lanes LoadPoint(const PathStep& s) {
+  Lanes v;
+  std::memcpy(&v, &s.point, sizeof v);
+  return v;
+}
+inline Lanes LoadDir(const PathStep& s) {
+  Lanes v;
+  std::memcpy(&v, &s.dir, sizeof v);
+  return v;
+}
 inline void Store(cp::Object& o, Lanes v) { o.SetLocalPosition(cp::Vec3(v[0], v[1], v[2])); }
 // glm::length of a vector: (x² + y²) + z², then the root (one instruction where there is one: the
 // same bits, without the library's error path for negative numbers, which this never is).
@@ -431,9 +443,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   // it). Its leader is nearly always the ball placed just before it, whose state is still at hand.
   const cp::Object* home = step.home;
   const int n = step.count;
-  const cp::Vec3* w = step.point;
-  const float* length = step.segmentLength;
-  const cp::Vec3* segmentDir = step.segmentDir;
+  const PathStep* path = step.steps;
   const Lanes shadowOffset = Load(SHADOW_OFFSET);
   // The list is read again after every call that could change it (a head falling into the hole).
   Sphere* const* list = balls.data();
@@ -442,99 +452,95 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     list = balls.data();
     count = balls.size();
   };
-  // The ball placed just before (none: take it from the leader), with its place, its segment and
-  // what CopyArgs copies from it.
-  const Sphere* last = nullptr;
-  Lanes at{};
-  Lanes atIndex{};  // waypoint k
-  int k = 0;
-  float speed = 0.0f;
-  std::optional<float> tweeningTo;
-  int direction = 1;
-  bool isPausing = false;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  while (i < count) {
     Sphere& b = *list[i];
     const Sphere* l = b.status == Status::Moving ? b.leader() : nullptr;
     cp::Object& o = b.object();
-    if (!l && b.status == Status::Moving && o.parent() == home) {
+    if (!l) {
       b.stepped_ = false;
-      b.StepHead(step);
+      if (b.status == Status::Moving && o.parent() == home) b.StepHead(step);
+      else b.MyUpdate();
       reread();
-      last = nullptr;
+      ++i;
       continue;
     }
-    if (!l || o.parent() != home) {
+    const cp::Object& lo = l->object();
+    if (o.parent() != home || lo.parent() != home) {
       b.stepped_ = false;
       b.MyUpdate();
       reread();
-      last = nullptr;
+      ++i;
       continue;
     }
-    if (l != last) {
-      const cp::Object& lo = l->object();
-      if (lo.parent() != home) {
-        b.stepped_ = false;
-        b.MyUpdate();
-        reread();
-        last = nullptr;
-        continue;
-      }
-      k = l->pathIndex;
-      if (k < 0 || k >= n) {
-        b.CopyArgs(*l);
-        b.stepped_ = false;
-        last = nullptr;
-        continue;
-      }
-      at = Load(lo.localPosition());
-      atIndex = Load(w[k]);
-      speed = l->speed;
-      tweeningTo = l->tweeningTo;
-      direction = l->direction;
-      isPausing = l->isPausing;
-    }
-    // CopyArgs(*l).
-    b.speed = speed;
-    b.tweeningTo = tweeningTo;
-    b.direction = direction;
-    b.isPausing = isPausing;
-    last = nullptr;
-    // One spacing behind the leader: the backward search of SphereController::GetPosition.
-    int j = k;
-    float sum = Length(atIndex - at);
-    while (sum < SPACING) {
-      if (--j < 0) break;
-      sum += length[j];
-    }
-    if (j < 0) {
+    const int from = l->pathIndex;
+    if (from < 0 || from >= n) {
+      b.CopyArgs(*l);
       b.stepped_ = false;
+      ++i;
       continue;
     }
-    if (j != k) atIndex = Load(w[j]);
-    const Lanes dir = j + 1 < n ? Load(segmentDir[j]) : Lanes{};
-    const float t = sum - SPACING;
-    at = atIndex + dir * Lanes{t, t, t, t};
-    k = j;
-    b.pathIndex = j;
-    Store(o, at);
-    last = &b;
-    bool placed = true;
-    if (cp::Object* s = b.shadow.get()) {
-      if (s->parent() == home) Store(*s, at + shadowOffset);
-      else placed = false;
-    }
-    b.stepped_ = placed && b.iceLayer == 0;
-    if (isPausing) continue;
-    if ((NOT_ROLLING >> static_cast<std::uint32_t>(b.type)) & 1u) {
-      if (b.type == Type::Pusher) {
-        b.UpdateRotation(speed);
-        reread();
+    // A run of followers, each placed behind the one before it, with no call in between: what the
+    // last one placed is at hand for the next. They all copy the same from the run's first leader.
+    const float speed = l->speed;
+    const std::optional<float> tweeningTo = l->tweeningTo;
+    const int direction = l->direction;
+    const bool isPausing = l->isPausing;
+    int k = from;
+    Lanes at = Load(lo.localPosition());
+    Lanes atIndex = LoadPoint(path[k]);  // waypoint k (and its segment's length)
+    Sphere* turn = nullptr;  // a ball whose roll or turn is to be taken before the run goes on
+    for (Sphere* f = &b;;) {
+      // CopyArgs of its leader.
+      f->speed = speed;
+      f->tweeningTo = tweeningTo;
+      f->direction = direction;
+      f->isPausing = isPausing;
+      ++i;
+      // One spacing behind the leader: the backward search of SphereController::GetPosition
+      // (only the first three lanes count).
+      int j = k;
+      float sum = Length(atIndex - at);
+      while (sum < SPACING) {
+        if (--j < 0) break;
+        sum += path[j].length;
       }
-      continue;
+      if (j < 0) {
+        f->stepped_ = false;
+        break;
+      }
+      if (j != k) atIndex = LoadPoint(path[j]);
+      const float t = sum - SPACING;
+      at = atIndex + LoadDir(path[j]) * Lanes{t, t, t, t};
+      k = j;
+      f->pathIndex = j;
+      Store(f->object(), at);
+      bool placed = true;
+      if (cp::Object* s = f->shadow.get()) {
+        if (s->parent() == home) Store(*s, at + shadowOffset);
+        else placed = false;
+      }
+      f->stepped_ = placed && f->iceLayer == 0;
+      if (!isPausing) {
+        // rollIndex_ is −1 while the ball does not roll.
+        if ((NOT_ROLLING >> static_cast<std::uint32_t>(f->type)) & 1u) {
+          if (f->type == Type::Pusher) {
+            turn = f;
+            break;
+          }
+        } else if (j != f->rollIndex_ || direction != f->rollDirection_) {
+          turn = f;
+          break;
+        }
+      }
+      if (i >= count) break;
+      Sphere* next = list[i];
+      if (next->status != Status::Moving || next->leader() != f || next->object().parent() != home) break;
+      f = next;
     }
-    // rollIndex_ is −1 while the ball does not roll.
-    if (j != b.rollIndex_ || direction != b.rollDirection_) {
-      b.StartRollAt(*step.waypoints, *step.geometry, cp::Vec3(at[0], at[1], at[2]));
+    if (turn) {
+      if (turn->type == Type::Pusher) turn->UpdateRotation(turn->speed);
+      else turn->StartRollAt(*step.waypoints, *step.geometry, turn->object().localPosition());
       reread();
     }
   }

@@ -18,6 +18,7 @@ class Object;
 }
 class SphereController;
 struct PathGeometry;
+struct PathStep;
 
 class Sphere : public cp::Behaviour, public cp::TurnSource {
  public:
@@ -155,10 +156,10 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
     int count = 0;  // waypoints
     bool flat = false;
     float deltaTime = 0.0f;
-    // The tables of the path, for the followers' placing (set when flat).
+    // The tables of the path, for placing and moving balls (set when flat).
     const cp::Vec3* point = nullptr;
     const float* segmentLength = nullptr;
-    const cp::Vec3* segmentDir = nullptr;
+    const PathStep* steps = nullptr;
   };
   static StepContext StepOf(const SphereController& ctl);
   // A controller's pass over its balls, front to back: MyUpdate of each, with the lookups of
