@@ -24,10 +24,18 @@
 //   1,194 + 232.6 × balls  before the shadow went with the chain step
 //   1,212 + 226.7 × balls  the chain step places a follower's shadow with it (Sphere::Update then
 //                          leaves it)
-// Per follower and frame about 205 instructions go to the pass (checks and copying from the leader
-// ~35, the place behind it ~70, the shadow ~20, the roll ~55, mostly its quaternion turn), 17 to
-// its Update and 10 to this loop. The float work of the place and the turn is fixed to the bit by
-// the replays, so a much cheaper frame needs fewer loads and checks per ball, not fewer sums.
+//     499 + 112.5 × balls  followers placed in runs, each from the one placed before it, on a packed
+//                          table of waypoints and segments; the roll kept as the way gone along the
+//                          path and turned into a rotation only where the ball is drawn
+// Per follower and frame about 92 instructions go to the pass: checking that it still follows the
+// ball before it (Moving, linked, under the controller: ~19), copying its leader's speed, ease,
+// direction and pause (~6), the place behind it (~37: one length, usually one segment back, the
+// sums three lanes at once), its shadow (~20, most of it the check that the shadow is still there
+// and beside it) and whether its roll must start again (~10). Then 10 go to this loop, 6 to its
+// Update and about 3 to starting the roll again where it reaches a new segment (once a spacing
+// along the path, with the turn so far worked into the rotation). The float sums of the place are
+// fixed to the bit by the replays; what is left per ball is mostly the loads and checks that keep
+// the step right when other code has changed a ball, and the stores other code reads.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -394,11 +394,16 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
 
 namespace {
 
-// x, y, z and a zero: the follower's sums done for the three at once. Every lane rounds as the
-// plain float sum of that coordinate does, so the results are the same bits as glm's.
+// x, y and z in the first three lanes: the follower's sums done for the three at once (the fourth
+// lane carries whatever came with the load and is never read). Every lane rounds as the plain
+// float sum of that coordinate does, so the results are the same bits as glm's.
+#if defined(__SSE2__)
+using Lanes = __m128;
+#else
 using Lanes = float __attribute__((vector_size(16)));
+#endif
 inline Lanes Load(const cp::Vec3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
-// A waypoint with its segment's length in the fourth lane, or the segment's direction and a zero.
+// A waypoint (its segment's length in the fourth lane), or its segment's direction.
 inline Lanes LoadPoint(const PathStep& s) {
   Lanes v;
   std::memcpy(&v, &s.point, sizeof v);
@@ -415,9 +420,9 @@ inline void Store(cp::Object& o, Lanes v) { o.SetLocalPosition(cp::Vec3(v[0], v[
 inline float Length(Lanes v) {
   const Lanes sq = v * v;
 #if defined(__SSE2__)
-  using Index = int __attribute__((vector_size(16)));
-  const Lanes sum = sq + __builtin_shuffle(sq, Index{1, 1, 1, 1}) + __builtin_shuffle(sq, Index{2, 2, 2, 2});
-  return _mm_cvtss_f32(_mm_sqrt_ss(static_cast<__m128>(sum)));
+  const __m128 sum = _mm_add_ps(_mm_add_ps(sq, _mm_shuffle_ps(sq, sq, _MM_SHUFFLE(1, 1, 1, 1))),
+                                _mm_shuffle_ps(sq, sq, _MM_SHUFFLE(2, 2, 2, 2)));
+  return _mm_cvtss_f32(_mm_sqrt_ss(sum));
 #else
   return std::sqrt(sq[0] + sq[1] + sq[2]);
 #endif
@@ -591,6 +596,13 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   }
   pos += SafeNormalize(destination() - pos) * (dt * s);
   o.SetLocalPosition(pos);
+  // The shadow goes with it, as it does with a follower.
+  bool placed = true;
+  if (cp::Object* sh = shadow.get()) {
+    if (sh->parent() == step.home) sh->SetLocalPosition(pos + SHADOW_OFFSET);
+    else placed = false;
+  }
+  stepped_ = placed && iceLayer == 0;
   // UpdateRotation(speed).
   if (type == Type::Pusher) {
     UpdateRotation(speed);
