@@ -528,7 +528,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       f->stepped_ = placed && f->iceLayer == 0;
       if (!isPausing) {
         // rollIndex_ is −1 while the ball does not roll.
-        if ((NOT_ROLLING >> static_cast<std::uint32_t>(f->type)) & 1u) {
+        if ((NOT_ROLLING >> (static_cast<std::uint32_t>(f->type) & 31u)) & 1u) {
           if (f->type == Type::Pusher) {
             turn = f;
             break;
