@@ -27,10 +27,20 @@ std::string Level(const std::string& paths, const std::string& extra = "") {
          paths + "]" + extra + "}";
 }
 
+// The same with a cannon that slides along the bottom row.
+std::string Sliding(const std::string& paths, const std::string& extra = "") {
+  std::string level = Level(paths, extra);
+  return level.replace(level.find(R"("cannonPosition": [0, 0.5])"), 26, R"("shooterType": "Up", "cannonPosition": [0, -5.0])");
+}
+
 TEST(LevelRules, AGoodLevelPasses) {
   EXPECT_TRUE(Faults(Level(GOOD_PATH)).empty());
   // The countdown covers the board only where a level places it.
   EXPECT_TRUE(Faults(Level(R"({"nodes": [[1.5, 4.6], [-3.0, 1.0], [-2.0, -3.5], [2.0, -3.5]]})")).empty());
+  // A sliding cannon low on the board, an enemy on the open board and the cannon's buttons, which
+  // have no body of their own, beside it.
+  EXPECT_TRUE(Faults(Sliding(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Ban", "position": [0, 3]},
+      {"template": "MoveCannonLeft", "position": [-2.0, -4.9]}]})")).empty());
 }
 
 TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
@@ -65,6 +75,19 @@ TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
        Level(R"({"nodes": [[1.5, 4.6], [-3.0, 1.0], [-2.0, -3.5], [2.0, -3.5]]})",
              R"(, "quad": {"objects": [{"template": "TimerCountdown", "position": [0, 0], "settings": {"timed": 60}}]})"),
        "paths[0].nodes[0]", "countdown"},
+      {"under the turning barrel", Level(R"({"nodes": [[-3.0, 4.0], [-3.0, 1.5], [3.0, 1.5], [3.0, -3.0]]})"),
+       "paths[0].nodes[", "barrel"},
+      {"in the sliding cannon's row", Sliding(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -4.2], [2.0, -4.2]]})"),
+       "paths[0].nodes[", "sliding cannon"},
+      {"an enemy under the pause button", Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Ban", "position": [2.9, 5.0]}]})"),
+       "quad.objects[0].position", "top bar"},
+      {"an obstacle on the footer",
+       Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "TatHienVatChan", "position": [2.0, -4.8], "settings": {"a": 2, "b": 2}}]})"),
+       "quad.objects[0].position", "footer"},
+      {"a glide under the rubies counter",
+       Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "BanOTren2", "position": [0, 4.2],
+           "settings": {"mover": {"A": [-2.0, 4.2], "B": [2.0, 4.2]}}}]})"),
+       "quad.objects[0].settings.mover.A", "rubies counter"},
       {"a cannon under the footer", Level(GOOD_PATH).replace(Level(GOOD_PATH).find("[0, 0.5]"), 8, "[0, -5.5]"),
        "cannonPosition", "footer"},
   };

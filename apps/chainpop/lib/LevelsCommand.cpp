@@ -30,6 +30,7 @@
 #include "content/Content.h"
 #include "content/LevelScene.h"
 #include "content/art/Art.h"
+#include "content/levels/LevelCoverage.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelRules.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,7 @@
 #include "platform/scene/Object.h"
 #include "platform/tween/CatmullRom.h"
 #include "progress/CPlayerPrefs.h"
+#include "shooter/BallShooter.h"
 #include "util/GameSettings.h"
 
 namespace chainpop {
@@ -129,6 +131,44 @@ int Validate(const std::string& dir) {
   return failed == 0 ? DONE : FAILED;
 }
 
+// --- coverage ---
+
+// Level numbers as spans: 3, 7-9, 12.
+std::string Spans(const std::vector<int>& levels) {
+  std::string out;
+  for (std::size_t i = 0; i < levels.size();) {
+    std::size_t j = i;
+    while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+    out += (out.empty() ? "" : ", ") + std::to_string(levels[i]) + (j > i ? "-" + std::to_string(levels[j]) : "");
+    i = j + 1;
+  }
+  return out;
+}
+
+int Coverage(const std::string& dir) {
+  const std::vector<int> numbers = LevelNumbers(dir);
+  std::vector<content::LevelFile> files;
+  files.reserve(numbers.size());
+  std::vector<int> read;
+  for (const int n : numbers) {
+    content::LevelLoad load = content::LoadLevel(dir, n);
+    if (!load.ok()) {
+      Say(load.Message());
+      continue;
+    }
+    files.push_back(std::move(*load.level));
+    read.push_back(n);
+  }
+  std::vector<std::pair<int, const content::LevelFile*>> levels;
+  for (std::size_t i = 0; i < files.size(); ++i) levels.emplace_back(read[i], &files[i]);
+  std::printf("%-7s %-26s %6s  levels\n", "group", "kind", "count");
+  for (const content::KindUse& u : content::KindCoverage(levels))
+    std::printf("%-7s %-26s %6zu  %s%s\n", u.group.c_str(), (u.kind + (u.boss ? " (boss)" : "")).c_str(), u.levels.size(),
+                Spans(u.levels).c_str(), u.levels.empty() ? "-" : "");
+  std::printf("%zu levels read\n", read.size());
+  return read.size() == numbers.size() && !numbers.empty() ? DONE : FAILED;
+}
+
 // --- preview ---
 
 // A tinted square of `size` world units on top of the board.
@@ -192,8 +232,16 @@ int Preview(int number, const std::string& levelsDir, const std::string& assetsD
     }
   }
   const cp::Vec3 cannon = level.attacks.cannonPosition.value_or(cp::Vec3(0.0f, -4.6f, 0.0f));
-  Ring(s, cannon, content::CANNON_CLEARANCE, cp::Color::Hex(0xFF60FFFF));
-  for (const content::PlacedObject& o : level.objects) Ring(s, o.position, 0.3f, cp::Color::Hex(0xFF9020FF));
+  if (level.attacks.shooterType == BallShooter::Type::Rotate) {
+    Ring(s, cannon, content::CANNON_REACH, cp::Color::Hex(0xFF60FFFF));
+  } else {
+    // The band a sliding cannon sweeps.
+    for (float x = -content::SCREEN_HALF_WIDTH; x <= content::SCREEN_HALF_WIDTH; x += 0.2f)
+      for (const float y : {cannon.y - content::CANNON_CLEARANCE, cannon.y + content::CANNON_REACH})
+        Mark(s, {x, y, 0.0f}, 0.06f, cp::Color::Hex(0xFF60FFFF));
+  }
+  for (const content::PlacedObject& o : level.objects)
+    Ring(s, o.position, std::max(0.3f, content::PlacedBodyRadius(o.templateName)), cp::Color::Hex(0xFF9020FF));
   // The edges a path must keep inside: the top bar and the footer.
   for (float x = -content::SCREEN_HALF_WIDTH; x <= content::SCREEN_HALF_WIDTH; x += 0.2f) {
     Mark(s, {x, content::HEADER_BOTTOM, 0.0f}, 0.05f, cp::Color::Hex(0xFF4040C0));
@@ -524,6 +572,10 @@ int RunLevelsCommand(int argc, char** argv) {
   CLI::App* validate = app.add_subcommand("validate", "Check every Level_<n>.json in DIR (default: the built-in levels); exit 1 when any level fails");
   validate->add_option("DIR", validateDir, "Folder of level files")->check(CLI::ExistingDirectory);
 
+  std::string coverageDir;
+  CLI::App* coverage = app.add_subcommand("coverage", "Count the levels in DIR (default: the built-in levels) that use each placeable kind, mover, special ball and sliding cannon");
+  coverage->add_option("DIR", coverageDir, "Folder of level files")->check(CLI::ExistingDirectory);
+
   int previewLevel = 0;
   std::string previewOut, previewDir;
   CLI::App* preview = app.add_subcommand("preview", "Draw a level's paths, cannon, objects and spawn points over its backdrop");
@@ -568,6 +620,7 @@ int RunLevelsCommand(int argc, char** argv) {
   cp::log::Init(false);
   const std::string builtIn = assetsDir + "/levels";
   if (*validate) return Validate(validateDir.empty() ? builtIn : validateDir);
+  if (*coverage) return Coverage(coverageDir.empty() ? builtIn : coverageDir);
   if (*generate) {
     if (genTo < genFrom) genTo = genFrom;
     return GenerateLevels(genFrom, genTo, genSeed, genOut, genOverwrite);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain/Sphere.h"
+#include "shooter/BallShooter.h"
 #include "content/art/Art.h"
 #include "platform/tween/CatmullRom.h"
 
@@ -125,6 +126,7 @@ class Rules {
       CheckWaves(i, waypoints[i]);
     }
     CheckSpacing(waypoints);
+    CheckPlacedClear();
     CheckLooks();
     return std::move(faults_);
   }
@@ -169,12 +171,64 @@ class Rules {
   }
 
   void CheckCannonClear(int path, const std::vector<cp::Vec3>& w, const cp::Vec3& cannon) {
+    if (level_.attacks.shooterType != BallShooter::Type::Rotate) {
+      // The band the sliding cannon sweeps: its turret below the row, its barrel above it.
+      const float low = cannon.y - CANNON_CLEARANCE, high = cannon.y + CANNON_REACH;
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        const cp::Vec3& b = w[i + 1 < w.size() ? i + 1 : i];
+        if (std::max(w[i].y, b.y) < low || std::min(w[i].y, b.y) > high) continue;
+        Fault(NodeField(path, w[i]), "the path runs through the sliding cannon's row near " + Point(w[i]) +
+                                         " (the cannon slides at y " + Num(cannon.y) + " with its barrel up: balls need y above " +
+                                         Num(high) + " or below " + Num(low) + ")");
+        return;
+      }
+      return;
+    }
     for (std::size_t i = 0; i < w.size(); ++i) {
       const float d = i + 1 < w.size() ? PointSegment(cannon, w[i], w[i + 1]) : PointSegment(cannon, w[i], w[i]);
-      if (d < CANNON_CLEARANCE) {
-        Fault(NodeField(path, w[i]), "the path runs through the cannon at " + Point(cannon) + " (" + Num(d) +
-                                         " from its centre; at least " + Num(CANNON_CLEARANCE) + " expected)");
+      if (d < CANNON_REACH) {
+        Fault(NodeField(path, w[i]), "the path runs under the cannon's barrel at " + Point(cannon) + " (" + Num(d) +
+                                         " from its centre; the barrel turns with the aim, so at least " +
+                                         Num(CANNON_REACH) + " expected)");
         return;
+      }
+    }
+  }
+
+  // Placed bodies keep clear of the interface over the board: one fault per object, at the first
+  // cover its body (or a point it moves to) reaches under.
+  void CheckPlacedClear() {
+    for (std::size_t i = 0; i < level_.objects.size(); ++i) {
+      const PlacedObject& o = level_.objects[i];
+      const float radius = PlacedBodyRadius(o.templateName);
+      if (radius <= 0.0f) continue;
+      std::vector<std::pair<std::string, cp::Vec3>> spots = {{"position", o.position}};
+      // A top shooter glides between the waypoints of its `mover`, a boss between those of its `moves`.
+      for (const char* route : {"mover", "moves"}) {
+        if (!o.settings || !o.settings->contains(route) || !(*o.settings)[route].is_object()) continue;
+        const auto& m = (*o.settings)[route];
+        for (const char* key : {"A", "B", "C"})
+          if (m.contains(key) && m[key].is_array() && m[key].size() >= 2 && m[key][0].is_number() && m[key][1].is_number())
+            spots.push_back({"settings." + std::string(route) + "." + key, cp::Vec3(m[key][0].get<float>(), m[key][1].get<float>(), 0.0f)});
+      }
+      std::vector<const BoardCover*> covers;
+      for (const BoardCover& c : BOARD_COVERS) covers.push_back(&c);
+      for (const BoardCover& c : BAR_COVERS) covers.push_back(&c);
+      bool found = false;
+      for (const auto& [key, p] : spots) {
+        for (const BoardCover* c : covers) {
+          if (found || (*c->placedBy && !Places(c->placedBy))) continue;
+          const float dx = std::max({c->left - p.x, 0.0f, p.x - c->right});
+          const float dy = std::max({c->bottom - p.y, 0.0f, p.y - c->top});
+          const float d = std::sqrt(dx * dx + dy * dy);
+          if (d >= radius) continue;
+          found = true;
+          Fault("quad.objects[" + std::to_string(i) + "]." + key,
+                "the " + o.templateName + " at " + Point(p) + " stands under " + c->name + " (its body reaches " +
+                    Num(radius) + "; keep it that far from x " + Num(c->left) + " to " + Num(c->right) + ", y " +
+                    Num(c->bottom) + " to " + Num(c->top) + ")");
+        }
+        if (found) break;
       }
     }
   }
@@ -270,6 +324,16 @@ class Rules {
 };
 
 }  // namespace
+
+float PlacedBodyRadius(const std::string& templateName) {
+  if (templateName.rfind("BossManager", 0) == 0) return 1.2f;
+  static const char* const BODIES[] = {"Ban",      "Ban1",       "BanSkull",      "SpriteBan",     "BanOGIua",
+                                       "BanOGIua1", "ConBossBanOGiua", "BanOTren2", "BanOTren3", "QuaySung",
+                                       "TatHienVatChan", "BombTime", "UltimateIceBoom", "RubyIncrease"};
+  for (const char* name : BODIES)
+    if (templateName == name) return 0.5f;
+  return 0.0f;
+}
 
 float PathLength(const std::vector<cp::Vec3>& waypoints) {
   const std::vector<float> arc = Arc(waypoints);

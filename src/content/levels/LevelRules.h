@@ -19,6 +19,12 @@ inline constexpr float HEADER_BOTTOM = 5.1f;
 inline constexpr float FOOTER_TOP = -5.08f;
 // A path keeps this far from the cannon's centre: its touch volume and a ball's radius.
 inline constexpr float CANNON_CLEARANCE = 0.45f + 0.26f;
+// The barrel's tip from the turret's centre (120 pixels of the 128-a-unit picture). The barrel turns
+// with the aim, so on a turning cannon a path keeps the barrel's reach and a ball's radius from the
+// centre all round; a sliding cannon (`Up`, `Down`) keeps its barrel pointing up while it slides
+// along its row, so a path keeps clear of the band it sweeps across the screen.
+inline constexpr float CANNON_BARREL = 0.94f;
+inline constexpr float CANNON_REACH = CANNON_BARREL + 0.26f;
 
 // A piece of the level's interface that stands over the board, in world units at 9:16: balls
 // beneath it cannot be seen, and a tap there may press it.
@@ -36,6 +42,18 @@ inline constexpr BoardCover BOARD_COVERS[] = {
     {"the rubies counter", -3.45f, -1.75f, 4.34f, 5.10f, ""},
     {"the countdown", -1.30f, 1.30f, 4.40f, 4.80f, "TimerCountdown"},
 };
+
+// The top bar across the screen's top (with the score, the replay and the pause buttons in it) and
+// the booster footer across its bottom: placed objects keep clear of them as of the covers above.
+inline constexpr BoardCover BAR_COVERS[] = {
+    {"the top bar", -SCREEN_HALF_WIDTH, SCREEN_HALF_WIDTH, HEADER_BOTTOM, SCREEN_HALF_HEIGHT, ""},
+    {"the booster footer", -SCREEN_HALF_WIDTH, SCREEN_HALF_WIDTH, -SCREEN_HALF_HEIGHT, FOOTER_TOP, ""},
+};
+
+// How far a placed object's body reaches round its position, or 0 for a kind whose position shows
+// nothing of its own (timers, spawners that start off the screen, the cannon's helpers). Enemy and
+// obstacle pictures are 160 pixels square with a body of about 0.5; a boss is 2.4 units across.
+float PlacedBodyRadius(const std::string& templateName);
 
 // Faults of a level that has been read without faults, "file: field: …" one per fault.
 std::vector<std::string> CheckLevelRules(const LevelFile& level);
