@@ -19,7 +19,7 @@ namespace {
 TEST(LevelGenerator, EveryDraftKeptPassesTheRules) {
   std::set<std::string> families;
   for (const std::uint64_t seed : {1u, 7u})
-    for (int level = 13; level <= 59; level += seed == 1 ? 1 : 5) {
+    for (int level = 13; level <= 199; level += seed == 1 ? 2 : 9) {
       const chainpop::GeneratedLevel g = chainpop::GenerateLevel(chainpop::RampFor(level), seed);
       ASSERT_TRUE(g.faults.empty()) << "level " << level << " seed " << seed << ": " << g.faults.front();
       const content::LevelLoad load = content::ParseLevel(chainpop::LevelText(g.file), "Level_" + std::to_string(level) + ".json");
@@ -29,7 +29,7 @@ TEST(LevelGenerator, EveryDraftKeptPassesTheRules) {
           << "level " << level;
       families.insert(g.shape);
     }
-  EXPECT_EQ(families.size(), 6u) << "every path family is drafted somewhere";
+  EXPECT_EQ(families.size(), 10u) << "every path family is drafted somewhere";
 }
 
 TEST(LevelGenerator, GuideLevelsShowWhatTheirGuideExplains) {
@@ -42,11 +42,15 @@ TEST(LevelGenerator, GuideLevelsShowWhatTheirGuideExplains) {
   };
   // The floating top shooter for the balloon guide, time-bomb balls for the time-bomb guide.
   EXPECT_TRUE(placed(23).count("BanOTren2"));
-  bool bombs = false;
-  const chainpop::GeneratedLevel g35 = chainpop::GenerateLevel(chainpop::RampFor(35), 1);
-  for (const auto& wave : g35.file["attacks"])
-    bombs = bombs || (wave.contains("listBalls") && wave["listBalls"].get<std::string>().find('a') != std::string::npos);
-  EXPECT_TRUE(bombs);
+  for (const int level : {35, 69, 83, 134}) {
+    bool bombs = false;
+    const chainpop::GeneratedLevel g = chainpop::GenerateLevel(chainpop::RampFor(level), 1);
+    for (const auto& wave : g.file["attacks"])
+      bombs = bombs || (wave.contains("listBalls") && (" " + wave["listBalls"].get<std::string>() + " ").find(" a ") != std::string::npos);
+    EXPECT_TRUE(bombs) << level;
+  }
+  // Late levels bring their set piece: a level that beats the clock shows the countdown.
+  EXPECT_TRUE(placed(64).count("TimerCountdown"));
   // Quiet levels bring no enemies and fewer colours than the hard one before them.
   EXPECT_TRUE(placed(26).empty());
   EXPECT_LT(chainpop::RampFor(41).colours, chainpop::RampFor(39).colours);

@@ -39,7 +39,7 @@ TEST(LevelRules, AGoodLevelPasses) {
   EXPECT_TRUE(Faults(Level(R"({"nodes": [[1.5, 4.6], [-3.0, 1.0], [-2.0, -3.5], [2.0, -3.5]]})")).empty());
   // A sliding cannon low on the board, an enemy on the open board and the cannon's buttons, which
   // have no body of their own, beside it.
-  EXPECT_TRUE(Faults(Sliding(GOOD_PATH, R"(, "quad": {"objects": [{"template": "Ban", "position": [0, 3]},
+  EXPECT_TRUE(Faults(Sliding(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -3.2], [2.0, -3.2], [3.0, 0.0], [3.0, 4.0]]})", R"(, "quad": {"objects": [{"template": "Ban", "position": [0, 3]},
       {"template": "MoveCannonLeft", "position": [-2.0, -4.9]}]})")).empty());
 }
 
@@ -103,8 +103,12 @@ TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
 }
 
 TEST(LevelsValidate, TheStarterLevelsPassAndAFaultyFolderFails) {
-  // The starter levels 1-5 keep the rules (CI checks every shipped level with levels validate).
+  // The starter levels 1-5 keep the rules or wait for their designer (CI checks every shipped
+  // level with levels validate).
   const auto starters = apptest::TempDir("chainpop-starters-");
+  // Level 5 waits for its designer with a fault listed as pending.
+  std::filesystem::copy_file(std::string(CHAINPOP_ASSETS_DIR) + "/levels/pending-faults.txt", starters / "pending-faults.txt",
+                             std::filesystem::copy_options::overwrite_existing);
   for (int n = 1; n <= 5; ++n)
     std::filesystem::copy_file(std::string(CHAINPOP_ASSETS_DIR) + "/levels/Level_" + std::to_string(n) + ".json",
                                starters / ("Level_" + std::to_string(n) + ".json"),

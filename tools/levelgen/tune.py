@@ -7,7 +7,8 @@ when even a gentle factor is too hard, one more when even the strongest is too e
   tools/levelgen/tune.py --chainpop build/release/apps/chainpop --drafts DRAFTS --out DIR 13 14 21-39
 
 The ramp of wins: about 70 % at level 13 falling to 40 % at 59, 15 points less on the hard levels
-(ending in 4 or 9) and about 75 % on the quiet ones (ending in 1 or 6).
+(ending in 4 or 9) and about 75 % on the quiet ones (ending in 1 or 6); from 60 on about 40 %
+falling to 30 % at 199, hard levels 10 points less but never below 22 %, quiet ones about 65 %.
 """
 import argparse
 import json
@@ -22,13 +23,26 @@ import tempfile
 TOP = 2.0
 
 
+# The time-bomb guide levels are plain ones, whatever their number says.
+GUIDES = {69, 83, 134}
+
+
 def target_win(level):
+    if level < 60:
+        if level % 5 == 1:
+            return 0.75
+        t = 0.70 - 0.30 * (level - 13) / 46.0
+        if level % 5 == 4:
+            t -= 0.15
+        return max(0.3, t)
+    # From 60 on: about 40 % falling to 30 % at 199, hard levels 10 points less but never below
+    # 22 %, quiet ones about 65 %.
     if level % 5 == 1:
-        return 0.75
-    t = 0.70 - 0.30 * (level - 13) / 46.0
-    if level % 5 == 4:
-        t -= 0.15
-    return max(0.3, t)
+        return 0.65
+    t = 0.40 - 0.10 * (level - 60) / 139.0
+    if level % 5 == 4 and level not in GUIDES:
+        t = max(0.22, t - 0.10)
+    return t
 
 
 def scaled(draft, factor, colours):

@@ -34,13 +34,25 @@ struct Layout {
   std::string shooter = "Rotate";
 };
 
+// What a level's set pieces ask of its layout.
+struct LayoutWish {
+  float top = TOP;
+  // A turning cannon at the bottom: the cannon's buttons and the flame level with it need one.
+  bool bottomRotate = false;
+  // From 60 on a sliding cannon is `Up` or `Down`; before, always `Up`.
+  bool bothSliders = false;
+};
+
 cp::Vec3 P(float x, float y) { return {x, y, 0.0f}; }
+
+float Distance2(const cp::Vec3& a, const cp::Vec3& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
 float Uniform(std::mt19937_64& rng, float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
 int Pick(std::mt19937_64& rng, int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); }
 
 // Rows from the top down, turning at the sides; `slant` tilts alternate rows into a zig-zag.
-Layout Serpentine(std::mt19937_64& rng, float top, float slant) {
+Layout Serpentine(std::mt19937_64& rng, const LayoutWish& wish, float slant) {
+  const float top = wish.top;
   Layout l;
   const int rows = Pick(rng, 4, 6);
   const float bottom = BOTTOM + Uniform(rng, 0.0f, 0.4f);
@@ -61,8 +73,8 @@ Layout Serpentine(std::mt19937_64& rng, float top, float slant) {
   nodes.back() = P(nodes.back().x * 0.35f, nodes.back().y);
   l.paths.push_back(nodes);
   // A sliding cannon under a serpentine reaches every row's ends; half the time it turns instead.
-  if (Pick(rng, 0, 1) == 0) {
-    l.shooter = "Up";
+  if (Pick(rng, 0, 1) == 0 && !wish.bottomRotate) {
+    l.shooter = wish.bothSliders && Pick(rng, 0, 1) == 0 ? "Down" : "Up";
     l.cannon = P(0.0f, -5.0f);
   }
   return l;
@@ -106,7 +118,8 @@ Layout Mirrored(float top) {
   top -= 0.35f;
   Points left;
   for (int c = 0; c < columns; ++c) {
-    const float x = -3.0f + 1.0f * static_cast<float>(c);
+    // The inner column keeps the barrel's reach (and a ball) from the cannon between them.
+    const float x = -3.0f + 0.875f * static_cast<float>(c);
     const bool down = c % 2 == 0;
     const float y0 = down ? top : bottom, y1 = down ? bottom : top;
     for (int k = 0; k <= 3; ++k) left.push_back(P(x, y0 + (y1 - y0) * static_cast<float>(k) / 3.0f));
@@ -144,13 +157,155 @@ Layout DoubleLoop(std::mt19937_64& rng, float top) {
   return l;
 }
 
-Layout MakeLayout(const std::string& shape, std::mt19937_64& rng, float top) {
-  if (shape == "serpentine") return Serpentine(rng, top, 0.0f);
-  if (shape == "zigzag") return Serpentine(rng, top, Uniform(rng, 0.5f, 0.8f));
+
+// A rectangular spiral round the cannon in the middle: straight sides whose corners are cut, so
+// the chain turns on a short bend.
+Layout SquareSpiral(std::mt19937_64& rng, float boardTop) {
+  Layout l;
+  // It keeps a band under the top bar open for what the level places.
+  const float high = boardTop - 1.2f;
+  const float cy = (high + BOTTOM) / 2.0f;
+  l.cannon = P(0.0f, cy);
+  const float hx = 3.0f, hy = (high - BOTTOM) / 2.0f;
+  const float pitch = Uniform(rng, 0.85f, 1.0f);
+  const float sx = Pick(rng, 0, 1) == 0 ? 1.0f : -1.0f;
+  // The corners, clockwise from the top left; each side after the first three moves in a pitch.
+  Points corners = {P(-hx, hy), P(hx, hy), P(hx, -hy)};
+  float left = -hx, right = hx, top = hy, bottom = -hy;
+  for (int side = 0; side < 16; ++side) {
+    const cp::Vec3 last = corners.back();
+    cp::Vec3 next;
+    switch (side % 4) {
+      case 0: left += pitch; next = P(left, last.y); break;     // along the bottom
+      case 1: top -= pitch; next = P(last.x, top); break;       // up the left
+      case 2: right -= pitch; next = P(right, last.y); break;   // along the top
+      default: bottom += pitch; next = P(last.x, bottom); break;  // down the right
+    }
+    // The innermost side stays out of the barrel's reach.
+    if (std::min(right - left, top - bottom) < 2.0f * 1.55f) break;
+    corners.push_back(next);
+  }
+  Points nodes;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const cp::Vec3 c = corners[i];
+    if (i == 0 || i + 1 == corners.size()) {
+      nodes.push_back(c);
+      continue;
+    }
+    // Cut the corner: a node 0.45 before it and one 0.45 after it, along the sides.
+    const cp::Vec3 a = corners[i - 1], b = corners[i + 1];
+    auto toward = [](const cp::Vec3& from, const cp::Vec3& to, float d) {
+      const float len = std::sqrt(Distance2(from, to));
+      return len < 1e-4f ? from : from + (to - from) * (d / len);
+    };
+    const cp::Vec3 before = toward(c, a, 0.45f), after = toward(c, b, 0.45f);
+    // A long side gets a node in its middle, so that it stays straight.
+    if (Distance2(a, c) > 4.0f) nodes.push_back((nodes.back() + before) * 0.5f);
+    nodes.push_back(before);
+    nodes.push_back(after);
+  }
+  for (cp::Vec3& p : nodes) p = P(sx * p.x, cy + p.y);
+  l.paths.push_back(nodes);
+  return l;
+}
+
+// Two horseshoes one inside the other: down a side, across the bottom, up the other side, in,
+// and back the same way inside, round a turning cannon in the middle.
+Layout Horseshoe(std::mt19937_64& rng, float top) {
+  Layout l;
+  const float bottom = BOTTOM + Uniform(rng, 0.0f, 0.3f);
+  const float outer = 3.0f, inner = Uniform(rng, 1.95f, 2.1f);
+  const float gap = outer - inner;
+  const float innerBottom = bottom + gap;
+  const float sx = Pick(rng, 0, 1) == 0 ? 1.0f : -1.0f;
+  const Points corners = {P(-outer, top), P(-outer, bottom), P(outer, bottom), P(outer, top - 0.2f),
+                          P(inner, top - 0.2f), P(inner, innerBottom), P(-inner, innerBottom), P(-inner, top - 0.6f)};
+  Points nodes;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const cp::Vec3 c = corners[i];
+    if (i == 0 || i + 1 == corners.size()) {
+      nodes.push_back(c);
+      continue;
+    }
+    const cp::Vec3 a = corners[i - 1], b = corners[i + 1];
+    const float r = std::min(0.45f, 0.45f * gap);
+    auto toward = [](const cp::Vec3& from, const cp::Vec3& to, float d) {
+      const float len = std::sqrt(Distance2(from, to));
+      return len < 1e-4f ? from : from + (to - from) * (d / len);
+    };
+    const cp::Vec3 before = toward(c, a, r), after = toward(c, b, r);
+    if (Distance2(a, c) > 4.0f) nodes.push_back((nodes.back() + before) * 0.5f);
+    nodes.push_back(before);
+    nodes.push_back(after);
+  }
+  for (cp::Vec3& p : nodes) p.x *= sx;
+  l.paths.push_back(nodes);
+  l.cannon = P(0.0f, innerBottom + Uniform(rng, 1.7f, 2.3f));
+  return l;
+}
+
+// Rows across the board like a serpentine's, each a wave of one or two crests.
+Layout Wavy(std::mt19937_64& rng, const LayoutWish& wish) {
+  Layout l;
+  const int rows = Pick(rng, 4, 5);
+  const float amplitude = Uniform(rng, 0.25f, 0.4f);
+  const float waves = Pick(rng, 0, 1) == 0 ? 1.5f : 2.0f;
+  const float top = wish.top - amplitude, bottom = BOTTOM + amplitude + 0.1f;
+  const float gap = (top - bottom) / static_cast<float>(rows - 1);
+  const bool fromLeft = Pick(rng, 0, 1) == 0;
+  Points nodes;
+  for (int r = 0; r < rows; ++r) {
+    const bool rightward = (r % 2 == 0) == fromLeft;
+    const float y = top - gap * static_cast<float>(r);
+    for (int k = 0; k <= 8; ++k) {
+      const float t = static_cast<float>(k) / 8.0f;
+      const float x = rightward ? LEFT + (RIGHT - LEFT) * t : RIGHT - (RIGHT - LEFT) * t;
+      // Every row in step with the one above, so that the gap between them stays even.
+      nodes.push_back(P(x, y + amplitude * std::sin(2.0f * PI * waves * (x - LEFT) / (RIGHT - LEFT))));
+    }
+  }
+  // The last row stops short of the middle: the hole sits on the board.
+  nodes.resize(nodes.size() - 3);
+  l.paths.push_back(nodes);
+  if (!wish.bottomRotate && Pick(rng, 0, 2) > 0) {
+    l.shooter = wish.bothSliders && Pick(rng, 0, 1) == 0 ? "Down" : "Up";
+    l.cannon = P(0.0f, -5.0f);
+  }
+  return l;
+}
+
+// One long loop round the board's edge with square shoulders; the hole waits just short of the
+// entrance, and the cannon turns in the middle.
+Layout LongLoop(std::mt19937_64& rng, float top) {
+  Layout l;
+  const float cy = (top + BOTTOM) / 2.0f + Uniform(rng, -0.2f, 0.2f);
+  const float hx = 3.0f, hy = std::min(top - cy, cy - BOTTOM);
+  const float sx = Pick(rng, 0, 1) == 0 ? 1.0f : -1.0f;
+  Points nodes;
+  // A superellipse of exponent 4 from just right of the top round to the top right shoulder.
+  for (int d = 75; d <= 75 + 320; d += 16) {
+    const float a = static_cast<float>(d) * PI / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    const float x = hx * (c < 0 ? -1.0f : 1.0f) * std::sqrt(std::fabs(c));
+    const float y = hy * (s < 0 ? -1.0f : 1.0f) * std::sqrt(std::fabs(s));
+    nodes.push_back(P(sx * x, cy + y));
+  }
+  l.paths.push_back(nodes);
+  l.cannon = P(0.0f, cy + Uniform(rng, -0.5f, 0.5f));
+  return l;
+}
+
+Layout MakeLayout(const std::string& shape, std::mt19937_64& rng, const LayoutWish& wish) {
+  if (shape == "serpentine") return Serpentine(rng, wish, 0.0f);
+  if (shape == "zigzag") return Serpentine(rng, wish, Uniform(rng, 0.5f, 0.8f));
   if (shape == "spiral") return Spiral(rng, 1);
   if (shape == "twin-spiral") return Spiral(rng, 2);
-  if (shape == "mirrored") return Mirrored(top);
-  return DoubleLoop(rng, top);
+  if (shape == "mirrored") return Mirrored(wish.top);
+  if (shape == "square-spiral") return SquareSpiral(rng, wish.top);
+  if (shape == "horseshoe") return Horseshoe(rng, wish.top);
+  if (shape == "wavy") return Wavy(rng, wish);
+  if (shape == "long-loop") return LongLoop(rng, wish.top);
+  return DoubleLoop(rng, wish.top);
 }
 
 double Round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
@@ -180,7 +335,11 @@ ordered_json Waves(const RampStep& step, float shortestPath, std::mt19937_64& rn
   for (int w = 0; w < step.waves; ++w) {
     const bool first = w == 0;
     const int want = first ? step.firstWave : step.laterWave;
-    const int most = std::max(6, first ? room * 7 / 10 : room / 2);
+    int most = std::max(6, first ? room * 7 / 10 : room / 2);
+    // From 60 on all the waves together bring at most what the path holds once: on a short path
+    // the later waves are smaller.
+    if (step.level >= 60 && !first) most = std::min(most, std::max(10, (room - step.firstWave) / (step.waves - 1) + 4));
+    if (step.level >= 60 && first) most = std::min(most, room * 11 / 20 + 4);
     const int n = std::min(want, most - 4);
     ordered_json wave;
     if (!first) wave["delay"] = Pick(rng, 4, 7);
@@ -200,22 +359,6 @@ ordered_json Waves(const RampStep& step, float shortestPath, std::mt19937_64& rn
   return waves;
 }
 
-float Distance2(const cp::Vec3& a, const cp::Vec3& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
-
-// Spots of the board at least `clear` from every path and from the cannon, for placed objects.
-std::vector<cp::Vec3> FreeSpots(const std::vector<Points>& waypoints, const cp::Vec3& cannon, float clear, float top) {
-  std::vector<cp::Vec3> spots;
-  for (float y = top - 0.2f; y >= -3.4f; y -= 0.35f)
-    for (float x = -2.8f; x <= 2.81f; x += 0.35f) {
-      const cp::Vec3 p = P(x, y);
-      if (Distance2(p, cannon) < 2.0f * 2.0f) continue;
-      bool ok = true;
-      for (const Points& w : waypoints)
-        for (const cp::Vec3& q : w) ok = ok && Distance2(p, q) >= clear * clear;
-      if (ok) spots.push_back(p);
-    }
-  return spots;
-}
 
 ordered_json Placed(const std::string& name, const cp::Vec3& at, std::mt19937_64& rng) {
   ordered_json o;
@@ -230,6 +373,268 @@ ordered_json Placed(const std::string& name, const cp::Vec3& at, std::mt19937_64
                                  {"maxcount", 2},
                                  {"mover", {{"A", Point(P(-1.2f, at.y))}, {"B", Point(P(1.4f, at.y))}, {"speed", 0.8}}}};
   return o;
+}
+
+// The open board of a draft: spots clear of every path and of the cannon, and what stands already.
+class Board {
+ public:
+  Board(const std::vector<Points>& waypoints, const Layout& layout, float top)
+      : waypoints_(waypoints), cannon_(layout.cannon), sliding_(layout.shooter != "Rotate"), top_(top) {
+    for (float y = top - 0.2f; y >= -3.4f; y -= 0.35f)
+      for (float x = -2.8f; x <= 2.81f; x += 0.35f)
+        if (Free(P(x, y), 0.95f)) spots_.push_back(P(x, y));
+  }
+
+  // Whether a body at `p` keeps `clear` from every path and stays out of the cannon's way.
+  bool Free(const cp::Vec3& p, float clear) const {
+    if (std::fabs(p.x) > 2.9f || p.y > top_ - 0.15f || p.y < -3.6f) return false;
+    if (sliding_ ? p.y < cannon_.y + 1.9f : Distance2(p, cannon_) < 2.0f * 2.0f) return false;
+    for (const Points& w : waypoints_)
+      for (const cp::Vec3& q : w)
+        if (Distance2(p, q) < clear * clear) return false;
+    return true;
+  }
+  // Every point of the segment a body glides along is free.
+  bool FreeLine(const cp::Vec3& a, const cp::Vec3& b, float clear) const {
+    for (int k = 0; k <= 10; ++k)
+      if (!Free(a + (b - a) * (static_cast<float>(k) / 10.0f), clear)) return false;
+    return true;
+  }
+
+  // The free spot farthest from what stands already, in the upper board first, never nearer than
+  // a body's width to another; `near` favours spots close to a point instead.
+  std::optional<cp::Vec3> Take(std::mt19937_64& rng, const std::optional<cp::Vec3>& near = std::nullopt) {
+    const cp::Vec3* best = nullptr;
+    float bestScore = -1e9f;
+    for (const cp::Vec3& s : spots_) {
+      float nearest = 9.0f;
+      for (const cp::Vec3& t : taken_) nearest = std::min(nearest, std::sqrt(Distance2(s, t)));
+      if (nearest < 1.05f) continue;
+      const float score = near ? -std::sqrt(Distance2(s, *near)) + Uniform(rng, 0.0f, 0.2f)
+                               : std::min(nearest, 3.0f) + 0.15f * s.y + Uniform(rng, 0.0f, 0.3f);
+      if (score > bestScore) {
+        bestScore = score;
+        best = &s;
+      }
+    }
+    if (!best) return std::nullopt;
+    taken_.push_back(*best);
+    return *best;
+  }
+  void Mark(const cp::Vec3& p) { taken_.push_back(p); }
+  const cp::Vec3& cannon() const { return cannon_; }
+  bool sliding() const { return sliding_; }
+  // The point `fraction` of the way along the first path.
+  cp::Vec3 Along(float fraction) const {
+    const Points& w = waypoints_.front();
+    return w[std::min(w.size() - 1, static_cast<std::size_t>(fraction * static_cast<float>(w.size())))];
+  }
+
+ private:
+  const std::vector<Points>& waypoints_;
+  cp::Vec3 cannon_;
+  bool sliding_;
+  float top_;
+  std::vector<cp::Vec3> spots_;
+  std::vector<cp::Vec3> taken_;
+};
+
+ordered_json Object(const std::string& name, const cp::Vec3& at, ordered_json settings = nullptr, ordered_json movers = nullptr) {
+  ordered_json o;
+  o["template"] = name;
+  o["position"] = Point(at);
+  if (!settings.is_null()) o["settings"] = std::move(settings);
+  if (!movers.is_null()) o["movers"] = std::move(movers);
+  return o;
+}
+
+ordered_json Points3(const std::vector<cp::Vec3>& points) {
+  ordered_json list = ordered_json::array();
+  for (const cp::Vec3& p : points) list.push_back(Point(p));
+  return list;
+}
+
+// A set piece's objects, or false when this board has no room for it (the draft is tried again).
+bool AddFeature(const std::string& feature, Board& b, ordered_json& objects, std::mt19937_64& rng) {
+  auto spot = [&]() { return b.Take(rng); };
+  const cp::Vec3 cannon = b.cannon();
+  if (feature == "balloons") {
+    // Balloons come and go at three places; the middle shooter fires in their pauses.
+    std::vector<cp::Vec3> at;
+    for (int k = 0; k < 3; ++k)
+      if (auto p = spot()) at.push_back(*p);
+    auto shooter = spot();
+    if (at.size() < 3 || !shooter) return false;
+    objects.push_back(Object("ConChanHienRa", P(0.0f, 0.0f), {{"ThoiGianHien", 3}, {"distance", 3.0}, {"vitri", Points3(at)}}));
+    objects.push_back(Object("BanOGIua", *shooter));
+    return true;
+  }
+  if (feature == "sideways" || feature == "mixed-sideways") {
+    // Blocks slide in from the left along the row of a free spot.
+    auto lane = spot();
+    if (!lane) return false;
+    if (feature == "mixed-sideways") {
+      objects.push_back(Object("ConChanBossBan", P(-3.5f, lane->y), {{"ThoiGianHien", 3}, {"speed", 0.9}}));
+      return true;
+    }
+    auto shooter = spot();
+    if (!shooter) return false;
+    objects.push_back(Object("HienThiConChanKivoDiNgang", P(-3.5f, lane->y), {{"ThoiGianHien", 4}, {"speed", 0.8}, {"distance", 4.0}}));
+    objects.push_back(Object("BanOGIua1", *shooter));
+    return true;
+  }
+  if (feature == "gun") {
+    // The turning gun fires at the cannon when a ball passes its trigger on the path.
+    auto at = spot();
+    if (!at) return false;
+    objects.push_back(Object("QuaySung", *at, {{"touchPoint", Point(cannon)}, {"trigger", Point(b.Along(Uniform(rng, 0.3f, 0.5f)))}, {"speed", 3.0}}));
+    return true;
+  }
+  if (feature == "pathed") {
+    // Shots fly from the board's side to the cannon at a steady rate.
+    auto lane = spot();
+    if (!lane) return false;
+    const float side = lane->x < 0.0f ? -3.2f : 3.2f;
+    objects.push_back(Object("PathedProjectileSpawner", P(side, lane->y),
+                             {{"destination", Point(cannon)}, {"speed", 1.6}, {"fireRate", Pick(rng, 5, 7)}, {"tag", Pick(rng, 0, 1) ? "Ball" : "Ball1"}}));
+    return true;
+  }
+  if (feature == "timer" || feature == "survive") {
+    // "timer": beat the clock, time balls on the board buy seconds; "survive": hold the chain
+    // off until the clock runs out.
+    const bool survive = feature == "survive";
+    objects.push_back(Object("TimerCountdown", P(0.0f, 0.0f), {{"timed", survive ? 150 : 300}, {"winOrLose", survive}}));
+    if (survive) return true;
+    std::vector<cp::Vec3> at;
+    for (int k = 0; k < 3; ++k)
+      if (auto p = spot()) at.push_back(*p);
+    if (at.size() < 2) return false;
+    objects.push_back(Object("HienTimerBall", P(0.0f, 0.0f), {{"time", 9}, {"point", Points3(at)}}));
+    return true;
+  }
+  if (feature == "fire") {
+    // A flame level with the cannon at one side: a shot through it turns into a fire ball.
+    if (b.sliding() || cannon.y > -4.0f) return false;
+    objects.push_back(Object("Fireer", P(0.0f, 0.0f), {{"fire", Point(P(Pick(rng, 0, 1) ? 2.9f : -2.9f, cannon.y))}}));
+    return true;
+  }
+  if (feature == "ice-bomb") {
+    auto at = spot();
+    if (!at) return false;
+    objects.push_back(Object("UltimateIceBoom", *at, {{"timeL", Pick(rng, 5, 9)}, {"timeH", 12}}));
+    return true;
+  }
+  if (feature == "bomb") {
+    // The bomb timer stands in the line of fire, the free spot nearest the cannon.
+    auto at = b.Take(rng, cannon);
+    if (!at) return false;
+    objects.push_back(Object("BombTime", *at));
+    return true;
+  }
+  if (feature == "top3") {
+    // The laser shooter glides under the top bar (the path keeps below it).
+    objects.push_back(Object("BanOTren3", P(0.0f, 4.45f),
+                             {{"distance", 2.5}, {"maxcount", 1},
+                              {"mover", {{"A", Point(P(-1.2f, 4.45f))}, {"B", Point(P(1.4f, 4.45f))}, {"C", Point(P(0.1f, 4.1f))}, {"speed", 0.9}}}}));
+    return true;
+  }
+  if (feature == "top2") {
+    // The floating top shooter of the balloon guide, gliding under the top bar.
+    objects.push_back(Placed("BanOTren2", P(0.0f, 4.45f), rng));
+    return true;
+  }
+  if (feature == "blob") {
+    auto at = spot();
+    if (!at) return false;
+    objects.push_back(Object("ConBossBanOGiua", *at, {{"distance", 4.0}}));
+    return true;
+  }
+  if (feature == "buttons") {
+    // Arrows beside a turning cannon at the bottom move it along its row.
+    if (b.sliding() || cannon.y > -4.0f) return false;
+    objects.push_back(Object("MoveCannonLeft", P(cannon.x - 2.0f, cannon.y)));
+    objects.push_back(Object("MoveCannonRight", P(cannon.x + 2.0f, cannon.y)));
+    return true;
+  }
+  if (feature == "moving-enemy") {
+    // A star shooter gliding to and fro along an open stretch of the board.
+    for (int tries = 0; tries < 6; ++tries) {
+      auto a = spot();
+      if (!a) return false;
+      for (const float dx : {1.8f, -1.8f, 1.2f, -1.2f}) {
+        const cp::Vec3 end = P(a->x + dx, a->y);
+        if (!b.FreeLine(*a, end, 0.95f)) continue;
+        b.Mark(end);
+        objects.push_back(Object("SpriteBan", *a, nullptr,
+                                 ordered_json::array({{{"kind", "MoveOnLine"}, {"pointA", Point(*a)}, {"pointB", Point(end)}, {"speed", 0.5}, {"easeType", "easeInOutSine"}}})));
+        return true;
+      }
+    }
+    return false;
+  }
+  if (feature == "circling-enemy") {
+    // A shooter circling a free spot, upright as it goes.
+    for (int tries = 0; tries < 6; ++tries) {
+      auto c = spot();
+      if (!c) return false;
+      bool open = true;
+      for (int k = 0; k < 8 && open; ++k) {
+        const float a = static_cast<float>(k) * PI / 4.0f;
+        open = b.Free(P(c->x + 0.35f * std::cos(a), c->y + 0.35f * std::sin(a)), 0.8f);
+      }
+      if (!open) continue;
+      objects.push_back(Object("Ban1", P(c->x + 0.35f, c->y), {{"distance", Pick(rng, 5, 7)}},
+                               ordered_json::array({{{"kind", "MoveOnCircle"}, {"center", Point(*c)}, {"radius", 0.35}, {"speed", 0.8}, {"currentAngle", 0}},
+                                                    {{"kind", "DontRotate"}}})));
+      return true;
+    }
+    return false;
+  }
+  if (feature == "rubies") {
+    auto a = spot();
+    auto c = spot();
+    if (!a || !c) return false;
+    objects.push_back(Object("RubyIncrease", *a));
+    objects.push_back(Object("RubyIncrease", *c, nullptr, ordered_json::array({{{"kind", "DestroyAfterTime"}, {"time", 40}}})));
+    return true;
+  }
+  // Decorations for the quiet levels, each with a mover of its own.
+  auto decoration = [&](const char* look, ordered_json movers) {
+    auto at = spot();
+    if (!at) return false;
+    objects.push_back(Object("Decoration", *at, {{"look", look}}, std::move(movers)));
+    return true;
+  };
+  if (feature == "star") return decoration("Star", ordered_json::array({{{"kind", "CRotate"}, {"speed", 40}}}));
+  if (feature == "flower") return decoration("Flower", ordered_json::array({{{"kind", "CsRotate"}}}));
+  if (feature == "shell" || feature == "mushroom") {
+    for (int tries = 0; tries < 6; ++tries) {
+      auto c = spot();
+      if (!c) return false;
+      const Points loop = {*c, *c + P(0.3f, 0.2f), *c + P(0.0f, 0.4f), *c + P(-0.3f, 0.2f), *c};
+      bool open = true;
+      for (const cp::Vec3& p : loop) open = open && b.Free(p, 0.8f);
+      if (!open) continue;
+      if (feature == "shell")
+        objects.push_back(Object("Decoration", *c, {{"look", "Shell"}},
+                                 ordered_json::array({{{"kind", "MoveOnPath"}, {"paths", Points3(loop)}, {"speed", 0.3}, {"loopType", "loop"}, {"easeType", "linear"}},
+                                                      {{"kind", "LimitPosition"}, {"minXAndY", Point(*c + P(-0.35f, -0.05f))}, {"maxXAndY", Point(*c + P(0.35f, 0.45f))}}})));
+      else
+        objects.push_back(Object("Decoration", *c, {{"look", "Mushroom"}},
+                                 ordered_json::array({{{"kind", "MovingEme"}, {"pos1", Point(loop[1])}, {"pos2", Point(loop[2])}, {"pos3", Point(loop[3])}, {"speed", 0.4}}})));
+      return true;
+    }
+    return false;
+  }
+  if (feature == "ruby-maker")
+    return decoration("Rock", ordered_json::array({{{"kind", "InstantiateObject"}, {"gameObj", {{"template", "RubyIncrease"}}}, {"delayTime", 8},
+                                                    {"repeat", true}, {"numRepeat", 3}, {"gapTime", 15}, {"isChild", false}}}));
+  if (feature == "entrance") {
+    // The cannon rolls in at the start; a palm stands by.
+    objects.push_back(Object("MoveCannon", P(0.0f, 0.0f)));
+    return decoration("Palm", nullptr);
+  }
+  return false;
 }
 
 const char* const BACKDROP_NAMES[] = {"Meadow", "Lagoon", "Dusk", "Desert", "Forest", "Snow", "Night"};
@@ -252,29 +657,95 @@ RampStep EarlyStep(int level) {
   s.level = level;
   switch (level) {
     case 13:
-      s = {level, 0.44f, 4, 2, 26, 10, 1, 0, 0, 0, 0, 1, 0, true, "zigzag", {}, "quiet level after two paths"};
+      s = {level, 0.44f, 4, 2, 26, 10, 1, 0, 0, 0, 0, 1, 0, true, "zigzag", {}, "quiet level after two paths", {}};
       break;
     case 14:
-      s = {level, 0.46f, 5, 2, 26, 12, 0, 0, 0, 0, 3, 1, 0, false, "spiral", {"Ban"}, "ice-covered balls come in"};
+      s = {level, 0.46f, 5, 2, 26, 12, 0, 0, 0, 0, 3, 1, 0, false, "spiral", {"Ban"}, "ice-covered balls come in", {}};
       break;
     case 15:
-      s = {level, 0.44f, 5, 2, 24, 10, 0, 1, 0, 0, 0, 1, 0, false, "double-loop", {"SpriteBan"}, "black balls"};
+      s = {level, 0.44f, 5, 2, 24, 10, 0, 1, 0, 0, 0, 1, 0, false, "double-loop", {"SpriteBan"}, "black balls", {}};
       break;
     case 16:
-      s = {level, 0.42f, 4, 2, 26, 10, 1, 0, 0, 0, 0, 1, 0, true, "serpentine", {}, "quiet level"};
+      s = {level, 0.42f, 4, 2, 26, 10, 1, 0, 0, 0, 0, 1, 0, true, "serpentine", {}, "quiet level", {}};
       break;
     case 17:
-      s = {level, 0.45f, 5, 2, 18, 8, 1, 0, 0, 0, 2, 1, 0, false, "twin-spiral", {"Ban1"}, "two interleaved paths with ice"};
+      s = {level, 0.45f, 5, 2, 18, 8, 1, 0, 0, 0, 2, 1, 0, false, "twin-spiral", {"Ban1"}, "two interleaved paths with ice", {}};
       break;
     default:
-      s = {level, 0.48f, 5, 3, 28, 12, 0, 1, 0, 1, 2, 2, 0, false, "zigzag", {"BanSkull"}, "hard level before the bosses"};
+      s = {level, 0.48f, 5, 3, 28, 12, 0, 1, 0, 1, 2, 2, 0, false, "zigzag", {"BanSkull"}, "hard level before the bosses", {}};
       break;
   }
   return s;
 }
 
+// From 60 to 199: five colours, six from 120 (one fewer on the quiet levels), three waves growing
+// to 30 and 14 balls, more hidden, black, ghost and stone balls and thicker ice as the levels go
+// on, a hard level on every number ending in 4 or 9 and a quiet one on every number ending in 1
+// or 6. Every level
+// but the quiet ones brings a set piece, taken in turn from the table below so that each one
+// comes back every seventeen levels or so; the quiet ones a decoration with a mover. Two paths
+// are only for quiet levels.
+RampStep LateStep(int level) {
+  static const char* const ONE_PATH[] = {"serpentine", "spiral", "square-spiral", "zigzag", "horseshoe", "double-loop", "wavy", "long-loop"};
+  static const char* const QUIET[] = {"mirrored", "long-loop", "twin-spiral", "wavy", "horseshoe", "square-spiral"};
+  static const char* const ENEMIES[] = {"BanSkull", "TatHienVatChan", "SpriteBan", "Ban1", "Ban", "ConBossBanOGiua"};
+  static const char* const FEATURES[] = {"balloons", "gun", "timer", "moving-enemy", "sideways", "ice-bomb", "pathed", "circling-enemy", "top3",
+                                         "rubies", "survive", "mixed-sideways", "fire", "blob", "bomb", "buttons", "top2"};
+  static const char* const DECOR[] = {"star", "shell", "entrance", "flower", "ruby-maker", "mushroom", "rubies"};
+  auto guide = [](int n) { return n == 69 || n == 83 || n == 134; };  // the time-bomb guide
+  RampStep s;
+  s.level = level;
+  const int band = level - 21;
+  s.quiet = level % 5 == 1;
+  const bool hard = !guide(level) && level % 5 == 4;
+  // The draft's pace: the tuning scales speed and waves to the wins the level should give.
+  s.speed = 0.40f + 0.0003f * static_cast<float>(level - 60) - (s.quiet ? 0.04f : 0.0f);
+  s.colours = (level >= 120 ? 6 : 5) - (s.quiet ? 1 : 0);
+  s.waves = s.quiet ? 2 : 3;
+  s.firstWave = std::min(30, 22 + band / 8) - (s.quiet ? 4 : 0);
+  s.laterWave = std::min(14, 10 + band / 12);
+  if (!s.quiet) {
+    s.hidden = level >= 120 ? 3 : 2;
+    s.black = 1 + (hard || level >= 120 ? 1 : 0);
+    s.ghost = level >= 130 ? 1 + (hard ? 1 : 0) : (level % 3 == 0 ? 1 : 0);
+    s.stone = level % 2 == 1 ? (hard && level >= 150 ? 2 : 1) : 0;
+    s.ice = std::min(4, 2 + band / 24);
+    s.iceLayers = level >= 120 ? 4 : 3;
+    if (level % 4 == 2) s.bombTime = 1;
+  }
+  // The set pieces in turn: count the levels since 60 that took one.
+  int turn = 0, quietTurn = 0;
+  for (int n = 60; n < level; ++n) {
+    if (n % 10 == 0) continue;  // the boss and set-piece levels are drawn by hand
+    if (n % 5 == 1) ++quietTurn;
+    else if (!guide(n)) ++turn;
+  }
+  if (s.quiet) {
+    s.shape = QUIET[(level / 5) % 6];
+    s.features = {DECOR[quietTurn % 7]};
+    s.note = "quiet level after a hard one";
+    return s;
+  }
+  s.shape = ONE_PATH[(level * 3 + level / 10) % 8];
+  const int count = 1 + (hard ? 1 : 0) + (hard && level >= 130 ? 1 : 0);
+  for (int k = 0; k < count; ++k) s.enemies.push_back(ENEMIES[(level + 2 * k) % 6]);
+  if (guide(level)) {
+    // Time bombs in the chain to clear with a direct hit, as on level 35.
+    s.bombTime = 2;
+    s.enemies.resize(1);
+    s.note = "time-bomb balls for the time-bomb guide";
+    return s;
+  }
+  s.features = {FEATURES[turn % 17]};
+  // The cannon's buttons and the flame level with it want a turning cannon at the bottom.
+  if (s.features.front() == "buttons" || s.features.front() == "fire") s.shape = level % 3 == 0 ? "zigzag" : level % 3 == 1 ? "wavy" : "serpentine";
+  s.note = std::string(hard ? "hard level, " : "") + "set piece: " + s.features.front();
+  return s;
+}
+
 RampStep RampFor(int level) {
   if (level >= 13 && level <= 18) return EarlyStep(level);
+  if (level >= 60) return LateStep(level);
   RampStep s;
   s.level = level;
   const int band = level - 21;  // 0 at the first generated level
@@ -330,18 +801,28 @@ RampStep RampFor(int level) {
 
 GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
   GeneratedLevel out;
-  const bool floating = std::find(step.enemies.begin(), step.enemies.end(), "BanOTren2") != step.enemies.end();
-  const float top = floating ? TOP_UNDER_SHOOTER : TOP;
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  auto has = [](const std::vector<std::string>& list, const char* name) { return std::find(list.begin(), list.end(), name) != list.end(); };
+  LayoutWish wish;
+  if (has(step.enemies, "BanOTren2") || has(step.features, "top3") || has(step.features, "top2")) wish.top = TOP_UNDER_SHOOTER;
+  wish.bottomRotate = has(step.features, "buttons") || has(step.features, "fire");
+  wish.bothSliders = step.level >= 60;
+  // After ten failed drafts of its own family a level takes the next one; a level that may not
+  // have two paths only takes the families of one.
+  static const std::vector<std::string> ALL = {"serpentine", "spiral", "mirrored", "zigzag", "twin-spiral", "double-loop",
+                                               "square-spiral", "horseshoe", "wavy", "long-loop"};
+  static const std::vector<std::string> ONE_PATH = {"serpentine", "spiral", "zigzag", "double-loop", "square-spiral", "horseshoe", "wavy", "long-loop"};
+  const bool twoAllowed = step.level < 60 || step.shape == "mirrored" || step.shape == "twin-spiral";
+  std::vector<std::string> families = twoAllowed ? ALL : ONE_PATH;
+  if (step.level < 60) families.resize(6);
+  for (int attempt = 0; attempt < 60; ++attempt) {
     std::mt19937_64 rng(seed * 1000003ull + static_cast<std::uint64_t>(step.level) * 7919ull + static_cast<std::uint64_t>(attempt));
-    // After ten failed drafts of its own family a level takes the next one.
-    static const char* const FAMILIES[] = {"serpentine", "spiral", "mirrored", "zigzag", "twin-spiral", "double-loop"};
     std::string shape = step.shape;
     if (attempt >= 10) {
-      const auto* it = std::find(std::begin(FAMILIES), std::end(FAMILIES), step.shape);
-      shape = FAMILIES[((it - std::begin(FAMILIES)) + attempt / 10) % 6];
+      const auto it = std::find(families.begin(), families.end(), step.shape);
+      const std::size_t at = it == families.end() ? 0 : static_cast<std::size_t>(it - families.begin());
+      shape = families[(at + static_cast<std::size_t>(attempt / 10)) % families.size()];
     }
-    const Layout layout = MakeLayout(shape, rng, top);
+    const Layout layout = MakeLayout(shape, rng, wish);
     std::vector<Points> waypoints;
     float shortest = 1e9f;
     for (const Points& p : layout.paths) {
@@ -356,6 +837,8 @@ GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
     f["colorball"] = layout.paths.size() > 1 ? std::max(3, step.colours - 1) : step.colours;
     f["maxSameBalls"] = 4;
     f["sameBallCoef"] = step.quiet ? 240 : 200;
+    // Quiet levels late in the game drop items more often.
+    if (step.quiet && step.level >= 60) f["itemConfig"] = {{"maxItems", 6}, {"randomCoef", 40}, {"minExplodeBalls", 4}, {"gapTime", 9}};
     f["attacks"] = Waves(step, shortest, rng);
     f["shooterType"] = layout.shooter;
     f["cannonPosition"] = ordered_json::array({Round2(layout.cannon.x), Round2(layout.cannon.y), 0});
@@ -368,8 +851,7 @@ GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
     }
     f["paths"] = paths;
     ordered_json objects = ordered_json::array();
-    std::vector<cp::Vec3> spots = FreeSpots(waypoints, layout.cannon, 0.95f, top);
-    std::vector<cp::Vec3> taken;
+    Board board(waypoints, layout, wish.top);
     bool placedAll = true;
     for (const std::string& enemy : step.enemies) {
       if (enemy == "BanOTren2") {
@@ -377,24 +859,14 @@ GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
         continue;
       }
       // Spread out: the free spot farthest from what stands already, in the upper board first.
-      const cp::Vec3* best = nullptr;
-      float bestScore = -1e9f;
-      for (const cp::Vec3& s : spots) {
-        float nearest = 9.0f;
-        for (const cp::Vec3& t : taken) nearest = std::min(nearest, std::sqrt(Distance2(s, t)));
-        const float score = std::min(nearest, 3.0f) + 0.15f * s.y + Uniform(rng, 0.0f, 0.3f);
-        if (score > bestScore) {
-          bestScore = score;
-          best = &s;
-        }
-      }
-      if (!best) {
+      const std::optional<cp::Vec3> at = board.Take(rng);
+      if (!at) {
         placedAll = false;
         break;
       }
-      taken.push_back(*best);
-      objects.push_back(Placed(enemy, *best, rng));
+      objects.push_back(Placed(enemy, *at, rng));
     }
+    for (const std::string& feature : step.features) placedAll = placedAll && AddFeature(feature, board, objects, rng);
     // From 21 on the level scene's background changer picks the backdrop by level range.
     f["quad"] = ordered_json::object();
     if (step.level < 21) f["quad"]["backdrop"] = BACKDROP_NAMES[step.level % 7];
@@ -404,7 +876,7 @@ GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
     out.attempts = attempt + 1;
     out.faults.clear();
     if (!placedAll) {
-      out.faults.push_back("no free spot for every enemy");
+      out.faults.push_back("no free spot for every enemy and set piece");
       continue;
     }
     std::optional<content::LevelFile> read = Read(f, out.faults);

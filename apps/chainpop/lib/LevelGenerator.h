@@ -1,7 +1,8 @@
 #pragma once
 // The level generator behind `chainpop levels generate`: a designer's tool that drafts level
 // files, never used while the game runs. It lays out paths of a few families (serpentines,
-// zig-zags, spirals, two interleaved spirals, mirrored pairs, S-shaped double loops), scales them
+// zig-zags, spirals, square spirals, two interleaved spirals, mirrored pairs, S-shaped double
+// loops, nested horseshoes, wavy rows, long loops round the board), scales them
 // to the play area and keeps a draft only when the level rules pass it; the waves, colours,
 // specials, enemies and obstacles come from a ramp table indexed by level number.
 #include <cstdint>
@@ -28,10 +29,13 @@ struct RampStep {
   std::string shape;   // the path family
   std::vector<std::string> enemies;  // placeable templates
   std::string note;    // why this level looks the way it does (printed by the tool)
+  // Set pieces beside the enemies: obstacles, timers, moving enemies, decorations with movers
+  // ("balloons", "sideways", "gun", "timer", "star", ...; see the generator's table).
+  std::vector<std::string> features;
 };
 
 // The ramp row of a level: levels 13 to 18 have rows of their own, 21 on follow the ramp (1 to 12
-// were drawn by hand).
+// were drawn by hand); from 60 on the ramp goes on to 200 with set pieces.
 RampStep RampFor(int level);
 
 struct GeneratedLevel {
