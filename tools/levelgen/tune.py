@@ -116,8 +116,8 @@ def main():
                     best[n] = (miss, s["f"], s["colours"], win, time)
                 if win < target_win(n):
                     s["hi"] = s["f"]
-                    # Too hard even at the gentlest factor: one colour fewer, from the top.
-                    if s["f"] <= 0.3 and s["colours"] > max(3, drafts[n]["colorball"] - 1):
+                    # Too hard even at the gentlest factor: one colour fewer, from the top (two at most from 60 on).
+                    if s["f"] <= 0.3 and s["colours"] > max(3, drafts[n]["colorball"] - (2 if n >= 60 else 1)):
                         s.update(lo=0.0, hi=TOP, colours=s["colours"] - 1)
                 else:
                     s["lo"] = s["f"]

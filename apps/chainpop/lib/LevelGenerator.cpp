@@ -387,8 +387,12 @@ class Board {
 
   // Whether a body at `p` keeps `clear` from every path and stays out of the cannon's way.
   bool Free(const cp::Vec3& p, float clear) const {
-    if (std::fabs(p.x) > 2.9f || p.y > top_ - 0.15f || p.y < -3.6f) return false;
     if (sliding_ ? p.y < cannon_.y + 1.9f : Distance2(p, cannon_) < 2.0f * 2.0f) return false;
+    return Open(p, clear);
+  }
+  // Whether a body at `p` keeps `clear` from every path, near the cannon or not.
+  bool Open(const cp::Vec3& p, float clear) const {
+    if (std::fabs(p.x) > 2.9f || p.y > top_ - 0.15f || p.y < -3.6f) return false;
     for (const Points& w : waypoints_)
       for (const cp::Vec3& q : w)
         if (Distance2(p, q) < clear * clear) return false;
@@ -402,16 +406,15 @@ class Board {
   }
 
   // The free spot farthest from what stands already, in the upper board first, never nearer than
-  // a body's width to another; `near` favours spots close to a point instead.
-  std::optional<cp::Vec3> Take(std::mt19937_64& rng, const std::optional<cp::Vec3>& near = std::nullopt) {
+  // a body's width to another.
+  std::optional<cp::Vec3> Take(std::mt19937_64& rng) {
     const cp::Vec3* best = nullptr;
     float bestScore = -1e9f;
     for (const cp::Vec3& s : spots_) {
       float nearest = 9.0f;
       for (const cp::Vec3& t : taken_) nearest = std::min(nearest, std::sqrt(Distance2(s, t)));
       if (nearest < 1.05f) continue;
-      const float score = near ? -std::sqrt(Distance2(s, *near)) + Uniform(rng, 0.0f, 0.2f)
-                               : std::min(nearest, 3.0f) + 0.15f * s.y + Uniform(rng, 0.0f, 0.3f);
+      const float score = std::min(nearest, 3.0f) + 0.15f * s.y + Uniform(rng, 0.0f, 0.3f);
       if (score > bestScore) {
         bestScore = score;
         best = &s;
@@ -525,11 +528,20 @@ bool AddFeature(const std::string& feature, Board& b, ordered_json& objects, std
     return true;
   }
   if (feature == "bomb") {
-    // The bomb timer stands in the line of fire, the free spot nearest the cannon.
-    auto at = b.Take(rng, cannon);
-    if (!at) return false;
-    objects.push_back(Object("BombTime", *at));
-    return true;
+    // The bomb timer stands in the line of fire, 1.6 from the cannon: clear of the barrel, and
+    // in the way of the shots that go its way.
+    // The bot and the player aim first at the chain's front, which is near the entrance while the
+    // bomb ticks: the bomb stands on the way there.
+    for (int tries = 0; tries < 16; ++tries) {
+      const cp::Vec3 front = b.Along(0.1f + 0.02f * static_cast<float>(tries));
+      const float a = std::atan2(front.y - cannon.y, front.x - cannon.x);
+      const cp::Vec3 at = cannon + P(1.6f * std::cos(a), 1.6f * std::sin(a));
+      if (!b.Open(at, 0.95f)) continue;
+      b.Mark(at);
+      objects.push_back(Object("BombTime", at));
+      return true;
+    }
+    return false;
   }
   if (feature == "top3") {
     // The laser shooter glides under the top bar (the path keeps below it).
@@ -700,17 +712,19 @@ RampStep LateStep(int level) {
   const bool hard = !guide(level) && level % 5 == 4;
   // The draft's pace: the tuning scales speed and waves to the wins the level should give.
   s.speed = 0.40f + 0.0003f * static_cast<float>(level - 60) - (s.quiet ? 0.04f : 0.0f);
-  s.colours = (level >= 120 ? 6 : 5) - (s.quiet ? 1 : 0);
+  s.colours = s.quiet ? (level >= 100 ? 5 : 4) : level >= 150 ? 6 : 5;
   s.waves = s.quiet ? 2 : 3;
   s.firstWave = std::min(30, 22 + band / 8) - (s.quiet ? 4 : 0);
   s.laterWave = std::min(14, 10 + band / 12);
   if (!s.quiet) {
-    s.hidden = level >= 120 ? 3 : 2;
-    s.black = 1 + (hard || level >= 120 ? 1 : 0);
-    s.ghost = level >= 130 ? 1 + (hard ? 1 : 0) : (level % 3 == 0 ? 1 : 0);
+    s.hidden = 2;
+    // A ghost or one black ball: neither ever matches, and two of them left on a path keep it from
+    // being cleared (a path is cleared with at most one ball besides stones left on it).
+    s.ghost = level >= 130 || level % 3 == 0 ? 1 : 0;
+    s.black = 1 - s.ghost;
     s.stone = level % 2 == 1 ? (hard && level >= 150 ? 2 : 1) : 0;
-    s.ice = std::min(4, 2 + band / 24);
-    s.iceLayers = level >= 120 ? 4 : 3;
+    s.ice = std::min(3, 2 + band / 40);
+    s.iceLayers = level >= 170 ? 4 : 3;
     if (level % 4 == 2) s.bombTime = 1;
   }
   // The set pieces in turn: count the levels since 60 that took one.
@@ -727,7 +741,7 @@ RampStep LateStep(int level) {
     return s;
   }
   s.shape = ONE_PATH[(level * 3 + level / 10) % 8];
-  const int count = 1 + (hard ? 1 : 0) + (hard && level >= 130 ? 1 : 0);
+  const int count = 1 + (hard ? 1 : 0);
   for (int k = 0; k < count; ++k) s.enemies.push_back(ENEMIES[(level + 2 * k) % 6]);
   if (guide(level)) {
     // Time bombs in the chain to clear with a direct hit, as on level 35.
@@ -739,6 +753,11 @@ RampStep LateStep(int level) {
   s.features = {FEATURES[turn % 17]};
   // The cannon's buttons and the flame level with it want a turning cannon at the bottom.
   if (s.features.front() == "buttons" || s.features.front() == "fire") s.shape = level % 3 == 0 ? "zigzag" : level % 3 == 1 ? "wavy" : "serpentine";
+  // The bomb timer stands beside a turning cannon in the open middle of a long loop, where the
+  // shots that go its way pop it.
+  if (s.features.front() == "bomb") s.shape = "long-loop";
+  // A top shooter is enemy enough beside one more.
+  if (s.features.front() == "top2" || s.features.front() == "top3") s.enemies.resize(1);
   s.note = std::string(hard ? "hard level, " : "") + "set piece: " + s.features.front();
   return s;
 }
