@@ -25,8 +25,9 @@ constexpr float PI = 3.14159265f;
 // The box every path keeps to: inside the sides with room for a bend's bulge, below the rubies
 // counter, and above the cannon's row at the bottom.
 constexpr float LEFT = -3.0f, RIGHT = 3.0f, TOP = 3.9f, BOTTOM = -3.3f;
-// A lower top where a shooter floats under the top bar.
+// A lower top where a shooter floats under the top bar, and one under the countdown's text.
 constexpr float TOP_UNDER_SHOOTER = 3.3f;
+constexpr float TOP_UNDER_COUNTDOWN = 3.15f;
 
 struct Layout {
   std::vector<Points> paths;
@@ -823,6 +824,7 @@ GeneratedLevel GenerateLevel(const RampStep& step, std::uint64_t seed) {
   auto has = [](const std::vector<std::string>& list, const char* name) { return std::find(list.begin(), list.end(), name) != list.end(); };
   LayoutWish wish;
   if (has(step.enemies, "BanOTren2") || has(step.features, "top3") || has(step.features, "top2")) wish.top = TOP_UNDER_SHOOTER;
+  if (has(step.features, "timer") || has(step.features, "survive")) wish.top = TOP_UNDER_COUNTDOWN;
   wish.bottomRotate = has(step.features, "buttons") || has(step.features, "fire");
   wish.bothSliders = step.level >= 60;
   // After ten failed drafts of its own family a level takes the next one; a level that may not

@@ -36,11 +36,11 @@ struct BoardCover {
 };
 
 // The rubies counter under the top bar's left end (LevelInterface: 170 × 76 pixels, its centre
-// 100 from the left edge and 168 below the top) and the countdown's text under the top bar's
-// middle (a 40-pixel "Timer:  NN", about 260 pixels wide, centred 160 below the top).
+// 100 from the left edge and 168 below the top) and the countdown's text over the board's middle
+// (a 40-pixel "Timer:  NN", about 260 pixels wide, centred 255 below the top).
 inline constexpr BoardCover BOARD_COVERS[] = {
     {"the rubies counter", -3.45f, -1.75f, 4.34f, 5.10f, ""},
-    {"the countdown", -1.30f, 1.30f, 4.40f, 4.80f, "TimerCountdown"},
+    {"the countdown", -1.30f, 1.30f, 3.60f, 4.10f, "TimerCountdown"},
 };
 
 // The top bar across the screen's top (with the score, the replay and the pause buttons in it) and
