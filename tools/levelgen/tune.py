@@ -5,6 +5,7 @@ when even a gentle factor is too hard, one more when even the strongest is too e
 `chainpop levels generate`; the files it writes are plain level files, looked at before they ship.
 
   tools/levelgen/tune.py --chainpop build/release/apps/chainpop --drafts DRAFTS --out DIR 13 14 21-39
+  tools/levelgen/tune.py ... --check-rounds 8 61-199   # then play each 20 times and nudge it into 20-90 %
 
 The ramp of wins: about 70 % at level 13 falling to 40 % at 59, 15 points less on the hard levels
 (ending in 4 or 9) and about 75 % on the quiet ones (ending in 1 or 6); from 60 on about 40 %
@@ -14,6 +15,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -80,6 +82,59 @@ def balance(chainpop, folder, seeds, jobs):
         return {l["level"]: (l["winPercent"] / 100.0, l["medianTime"]) for l in json.load(f)["levels"]}
 
 
+def nudge(level, easier, slow):
+    """One step towards the bot's window: slower and smaller (one colour fewer once slow), or
+    faster (one colour more once fast); a game that runs long loses plain balls of its lists."""
+    if easier:
+        level["speed"] = round(max(0.18, level["speed"] * 0.85), 3)
+        if level["speed"] < 0.27 and level["colorball"] > 3:
+            level["colorball"] -= 1
+            level["speed"] = round(level["speed"] * 1.15, 3)
+        for wave in level["attacks"]:
+            if "ballFrom" in wave:
+                wave["ballFrom"] = max(8, round(wave["ballFrom"] * 0.9))
+                wave["ballTo"] = wave["ballFrom"] + 4
+            elif slow:
+                tokens = wave["listBalls"].split(" ")
+                if len(tokens) > 8 and "x" in tokens:
+                    tokens.reverse(); tokens.remove("x"); tokens.reverse()
+                wave["listBalls"] = " ".join(tokens)
+    else:
+        level["speed"] = round(min(0.75, level["speed"] * 1.12), 3)
+        if level["speed"] > 0.5 and level["colorball"] < 6:
+            level["colorball"] += 1
+            level["speed"] = round(level["speed"] / 1.12, 3)
+    return level
+
+
+def check(a, levels):
+    """The levels written, played with --check-seeds games each: those won in fewer than 25 % or
+    more than 85 % (inside the 20-90 % a level ships with, with room for chance) or whose median
+    game runs past 330 s are nudged and played again, --check-rounds times at most."""
+    for round_ in range(a.check_rounds):
+        with tempfile.TemporaryDirectory() as work:
+            for n in levels:
+                shutil.copy(os.path.join(a.out, f"Level_{n}.json"), work)
+            results = balance(a.chainpop, work, a.check_seeds, a.jobs)
+        print(f"check {round_ + 1}: " + " ".join(f"{n}:{results[n][0]:.0%}/{results[n][1]:.0f}s" for n in levels), flush=True)
+        outside = []
+        for n in levels:
+            win, time = results[n]
+            if 0.25 <= win <= 0.85 and time <= 330:
+                continue
+            outside.append(n)
+            path = os.path.join(a.out, f"Level_{n}.json")
+            with open(path) as f:
+                level = json.load(f)
+            with open(path, "w") as f:
+                f.write(text(nudge(level, win < 0.25 or time > 330, time > 330)))
+        levels = outside
+        if not levels:
+            break
+    if levels:
+        print("still outside after the checks: " + " ".join(map(str, levels)))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("--chainpop", required=True)
@@ -88,6 +143,8 @@ def main():
     p.add_argument("--seeds", type=int, default=10)
     p.add_argument("--jobs", type=int, default=6)
     p.add_argument("--rounds", type=int, default=8)
+    p.add_argument("--check-seeds", type=int, default=20)
+    p.add_argument("--check-rounds", type=int, default=0, help="rounds of the final check (0: none)")
     p.add_argument("levels", nargs="+")
     a = p.parse_args()
     levels = []
@@ -130,6 +187,8 @@ def main():
         with open(os.path.join(a.out, f"Level_{n}.json"), "w") as out:
             out.write(text(scaled(drafts[n], f, colours)))
         print(f"level {n}: factor {f:.2f} colours {colours} win {win:.0%} (ramp {target_win(n):.0%}) median {time:.0f} s")
+    if a.check_rounds > 0:
+        check(a, sorted(best))
 
 
 if __name__ == "__main__":
