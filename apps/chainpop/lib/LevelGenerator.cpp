@@ -88,7 +88,8 @@ Layout Spiral(std::mt19937_64& rng, int arms) {
   const float cy = Uniform(rng, 0.0f, 0.4f);
   l.cannon = P(0.0f, cy);
   const float rxOut = 3.0f, ryOut = std::min(TOP - cy, cy - BOTTOM);
-  const float rIn = 1.35f;
+  // The hole stands well clear of the cannon: the chain's last stretch is not under its barrel.
+  const float rIn = 1.8f;
   // One arm: radial steps of a turn's pitch; two arms: half a pitch between them.
   const float pitchX = arms == 1 ? Uniform(rng, 0.85f, 1.1f) : 1.5f;
   const float turns = (rxOut - rIn) / pitchX;
@@ -182,8 +183,8 @@ Layout SquareSpiral(std::mt19937_64& rng, float boardTop) {
       case 2: right -= pitch; next = P(right, last.y); break;   // along the top
       default: bottom += pitch; next = P(last.x, bottom); break;  // down the right
     }
-    // The innermost side stays out of the barrel's reach.
-    if (std::min(right - left, top - bottom) < 2.0f * 1.55f) break;
+    // The innermost side, and the hole on it, stay well clear of the barrel.
+    if (std::min(right - left, top - bottom) < 2.0f * 1.8f) break;
     corners.push_back(next);
   }
   Points nodes;
