@@ -1,5 +1,6 @@
 // Which levels use each kind: the count behind `chainpop levels coverage`, and the shipped levels
-// holding every enemy, obstacle, mover, special ball and sliding cannon to a few levels each.
+// holding every enemy, obstacle, boss (its routine and the way it comes on), mover, special ball and
+// sliding cannon to a few levels each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +53,19 @@ TEST(LevelCoverage, CountsEachKindOncePerLevelWhereverItComesFrom) {
   EXPECT_FALSE(Use(uses, "mover", "DestroyAfterTime").kind.empty());
 }
 
-TEST(LevelCoverage, EveryKindButTheBossesIsInAtLeastThreeShippedLevels) {
+TEST(LevelCoverage, ABossCountsItsRoutineAndTheWayItComesOn) {
+  const content::LevelFile a = Read(R"({"attacks": [{"listBalls": "1 1 2 2"}], "paths": [{"nodes": [[-3.0, 1.0], [-3.0, -2.0], [3.0, -2.0], [3.0, 1.0]]}],
+      "quad": {"objects": [{"template": "BossManager", "position": [0, 2.5], "settings": {"lives": 3,
+        "moves": {"kind": "BossMoi", "A": [-1, 2.5], "B": [1, 2.5], "speed": 1}, "appear": {"kind": "HienBoss", "timeL": 2}}}]}})",
+                                    "Level_4.json");
+  const std::vector<KindUse> uses = content::KindCoverage({{4, &a}});
+  EXPECT_EQ(Use(uses, "moves", "BossMoi").levels, (std::vector<int>{4}));
+  EXPECT_EQ(Use(uses, "appear", "HienBoss").levels, (std::vector<int>{4}));
+  EXPECT_TRUE(Use(uses, "moves", "Move3").levels.empty());
+  EXPECT_FALSE(Use(uses, "appear", "HienBoss2Tay").kind.empty());
+}
+
+TEST(LevelCoverage, EveryKindIsInAtLeastThreeShippedLevels) {
   const std::string dir = CHAINPOP_SOURCE_DIR "/assets/levels";
   std::vector<std::pair<int, content::LevelFile>> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -65,10 +78,7 @@ TEST(LevelCoverage, EveryKindButTheBossesIsInAtLeastThreeShippedLevels) {
   }
   std::vector<std::pair<int, const content::LevelFile*>> levels;
   for (const auto& [n, file] : files) levels.emplace_back(n, &file);
-  for (const KindUse& u : content::KindCoverage(levels))
-    if (!u.boss) {
-      EXPECT_GE(u.levels.size(), 3u) << u.group << " " << u.kind;
-    }
+  for (const KindUse& u : content::KindCoverage(levels)) EXPECT_GE(u.levels.size(), 3u) << u.group << " " << u.kind;
 }
 
 }  // namespace

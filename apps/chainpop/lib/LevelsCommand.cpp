@@ -161,9 +161,9 @@ int Coverage(const std::string& dir) {
   }
   std::vector<std::pair<int, const content::LevelFile*>> levels;
   for (std::size_t i = 0; i < files.size(); ++i) levels.emplace_back(read[i], &files[i]);
-  std::printf("%-7s %-26s %6s  levels\n", "group", "kind", "count");
+  std::printf("%-7s %-36s %6s  levels\n", "group", "kind", "count");
   for (const content::KindUse& u : content::KindCoverage(levels))
-    std::printf("%-7s %-26s %6zu  %s%s\n", u.group.c_str(), (u.kind + (u.boss ? " (boss)" : "")).c_str(), u.levels.size(),
+    std::printf("%-7s %-36s %6zu  %s%s\n", u.group.c_str(), (u.kind + (u.boss ? " (boss)" : "")).c_str(), u.levels.size(),
                 Spans(u.levels).c_str(), u.levels.empty() ? "-" : "");
   std::printf("%zu levels read\n", read.size());
   return read.size() == numbers.size() && !numbers.empty() ? DONE : FAILED;

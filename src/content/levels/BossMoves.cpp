@@ -302,4 +302,10 @@ void AddBossMoves(cp::Object& body, const json& moves) {
   if (const MoveKind* kind = FindKind(moves["kind"].get<std::string>())) kind->build(body, moves);
 }
 
+std::vector<std::string> BossMoveKindNames() {
+  std::vector<std::string> names;
+  for (const MoveKind& k : MoveKinds()) names.emplace_back(k.name);
+  return names;
+}
+
 }  // namespace content

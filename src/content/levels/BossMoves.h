@@ -15,6 +15,8 @@ namespace content {
 
 // Appends "field.name: expected …" faults for a boss's `moves` settings.
 void CheckBossMoves(const nlohmann::json& moves, const std::string& field, std::vector<std::string>& faults);
+// The names of the routines a boss's `moves` can name, in the readers' order.
+std::vector<std::string> BossMoveKindNames();
 // Adds the routine to the boss's body. `moves` has passed CheckBossMoves.
 void AddBossMoves(cp::Object& body, const nlohmann::json& moves);
 

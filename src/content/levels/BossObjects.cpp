@@ -175,4 +175,6 @@ void AddBossKinds(std::map<std::string, LevelObjectKind>& kinds) {
   kinds["BossManagerDacBiet"] = BossKind<BossManagerDacBiet, HearthBossDacBiet>("BossManagerDacBiet");
 }
 
+std::vector<std::string> BossAppearKindNames() { return {std::begin(APPEAR_KINDS), std::end(APPEAR_KINDS)}; }
+
 }  // namespace content

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/BossMoves.h"
+#include "content/levels/BossObjects.h"
 #include "content/levels/LevelMovers.h"
 #include "content/levels/LevelObjects.h"
 #include "shooter/BallShooter.h"
@@ -76,6 +78,8 @@ std::vector<KindUse> KindCoverage(const std::vector<std::pair<int, const LevelFi
   for (const std::string& name : MoverKindNames()) uses.push_back({"mover", name, false, {}});
   for (const BallKind& b : BALL_KINDS) uses.push_back({"ball", b.name, false, {}});
   for (const char* sliding : {"Up", "Down"}) uses.push_back({"cannon", sliding, false, {}});
+  for (const std::string& name : BossMoveKindNames()) uses.push_back({"moves", name, true, {}});
+  for (const std::string& name : BossAppearKindNames()) uses.push_back({"appear", name, true, {}});
   std::map<std::pair<std::string, std::string>, std::size_t> index;
   for (std::size_t i = 0; i < uses.size(); ++i) index[{uses[i].group, uses[i].kind}] = i;
   auto mark = [&](const std::string& group, const std::string& kind, int level) {
@@ -89,6 +93,12 @@ std::vector<KindUse> KindCoverage(const std::vector<std::pair<int, const LevelFi
   for (const auto& [n, level] : sorted) {
     for (const PlacedObject& o : level->objects) {
       mark("placed", o.templateName, n);
+      // A boss names its routine and the way it comes on in its settings.
+      for (const char* group : {"moves", "appear"}) {
+        const auto it = o.settings->find(group);
+        if (it != o.settings->end() && it->is_object() && it->contains("kind") && (*it)["kind"].is_string())
+          mark(group, (*it)["kind"].get<std::string>(), n);
+      }
       if (o.movers)
         for (const auto& m : *o.movers)
           if (m.is_object() && m.contains("kind") && m["kind"].is_string()) mark("mover", m["kind"].get<std::string>(), n);
