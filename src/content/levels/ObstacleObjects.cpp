@@ -342,6 +342,21 @@ LevelObjectKind RubyBagKind() {
   return kind;
 }
 
+// A thunder charge at the entry's position: no settings. A fired ball that touches it is used up on
+// it and turns the cannon's next ball into a thunder ball, the one shot an armoured boss feels.
+LevelObjectKind ThunderChargeKind() {
+  LevelObjectKind kind;
+  kind.check = [](const json& s, const std::string& field, std::vector<std::string>& faults) {
+    Settings f(s, field, "ItemBoomb", faults, {});
+  };
+  kind.build = [](cp::Object& root, const json&) {
+    root.SetTag("ItemBoomb");
+    cp::TriggerVolume::AddSphere(root, 0.3f);
+    AttachBallLook(root, Sphere::Type::Thunder, 0);
+  };
+  return kind;
+}
+
 }  // namespace
 
 void AddObstacleKinds(std::map<std::string, LevelObjectKind>& kinds) {
@@ -354,6 +369,7 @@ void AddObstacleKinds(std::map<std::string, LevelObjectKind>& kinds) {
   kinds["HienTimerBall"] = TimeBalls();
   kinds["UltimateIceBoom"] = IceBoom();
   kinds["RubyIncrease"] = RubyBagKind();
+  kinds["ItemBoomb"] = ThunderChargeKind();
 }
 
 }  // namespace content
