@@ -85,6 +85,26 @@ void SphereController::Update() {
   for (std::size_t i = 0; i < lateUpdateSpheres.size(); ++i)
     if (Sphere* ball = lateUpdateSpheres[i]) ball->MyLateUpdate();
   lateUpdateSpheres.clear();
+  if (completeSpawning && !reportedComplete_) RollOnWhatNoShotClears();
+}
+
+// A stopped section waits for the part behind to push it. With every wave in and only black balls
+// left (with stones and pushers), no push and no match can ever come, and the level would neither
+// be won nor lost: those balls roll on to the hole, each one that falls in counting as a lost ball.
+void SphereController::RollOnWhatNoShotClears() {
+  using T = Sphere::Type;
+  if (!GameState::IsNormal()) return;
+  bool black = false;
+  for (const Sphere* b : spheres) {
+    if (b->type != T::Black && b->type != T::Stone && b->type != T::Pusher) return;
+    black = black || b->type == T::Black;
+  }
+  if (!black) return;
+  for (Sphere* b : spheres)
+    if (b->status == Sphere::Status::Moving && b->speed == 0.0f) {
+      b->direction = 1;
+      b->SetSpeedAtOnce(defaultSpeed);
+    }
 }
 
 void SphereController::OnDestroy() {

@@ -129,6 +129,9 @@ class SphereController : public cp::Behaviour {
   cp::Routine GiveBonus(std::vector<cp::Vec3> positions);
   static void ScheduleOnLevel(double delay, std::function<void()> task);
   void RegisterDumps();
+  // Sets rolling towards the hole the balls left standing once every wave is in, when none of
+  // them is one a shot can clear.
+  void RollOnWhatNoShotClears();
 
   bool reportedComplete_ = false;
   cp::Ref<Sphere> trace_;

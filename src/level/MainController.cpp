@@ -157,10 +157,11 @@ void MainController::OnComplete() {
   cp::log::Info("level {}: {}", level, result_);
 
   const int reached = progress ? progress->GetReachedTarget() : 0;
+  endScore_ = progress ? static_cast<int>(progress->Current()) : 0;
   if (DialogController* dialogs = DialogController::instance) {
     if (auto* dialog = dynamic_cast<CompleteDialog*>(dialogs->GetDialog(DialogType::Complete))) {
       dialog->numStars = reached;
-      dialog->score = progress ? static_cast<int>(progress->Current()) : 0;
+      dialog->score = endScore_;
       dialog->isWin = isWin;
       dialogs->ShowDialog(dialog, DialogShow::REPLACE_CURRENT);
     }
@@ -288,5 +289,6 @@ void MainController::RegisterDumps() {
     report["result"] = result_;
     report["stars"] = numStars;
     report["endTime"] = status == Status::Completed ? nlohmann::json(endTime_) : nlohmann::json(nullptr);
+    report["endScore"] = status == Status::Completed ? nlohmann::json(endScore_) : nlohmann::json(nullptr);
   }, &object());
 }

@@ -103,4 +103,6 @@ class MainController : public BaseController, public ChainEvents {
   const char* result_ = "running";
   // The game time at which the result was decided.
   double endTime_ = 0.0;
+  // The score the bar showed when the level ended: the one its stars were read from.
+  int endScore_ = 0;
 };

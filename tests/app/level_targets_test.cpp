@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AppHarness.h"
 #include "chainpop/lib/LevelTargets.h"
@@ -25,7 +27,8 @@ TEST(LevelTargets, TheBestQuarterOfTheWinsFillsTheBar) {
       {{1000, 2000, 3000, 4000, 5000}, 4000},  // the 75th percentile
       {{4000, 1000, 5000, 3000, 2000}, 4000},  // in any order
       {{1000, 2000}, 1750},                    // between neighbours
-      {{8012}, 8000},                          // rounded to 50
+      {{8012}, 8000},                          // rounded down to 50
+      {{8040}, 8000},                          // down: the win it came from still fills the bar
       {{120, 200}, 500},                       // never below 500
   };
   for (const Case& c : cases) EXPECT_EQ(chainpop::TargetFromWins(c.wins), c.target) << c.wins.size();
@@ -34,6 +37,11 @@ TEST(LevelTargets, TheBestQuarterOfTheWinsFillsTheBar) {
   const int t = chainpop::TargetFromWins(wins);
   EXPECT_GE(2500, 0.6 * t);
   EXPECT_LT(2600, t);
+  // The stars counted as the bar counts them: a threshold reached exactly is reached.
+  for (const auto& [score, stars] : std::vector<std::pair<double, int>>{
+           {0, 0}, {2999, 0}, {3000, 1}, {6000, 2}, {9999, 2}, {10000, 3}, {25000, 3}})
+    EXPECT_EQ(chainpop::StarsAt(score, 10000), stars) << score;
+  EXPECT_EQ(chainpop::StarsAt(4000, t), 3);
 }
 
 TEST(LevelTargets, OnlyTheScoreOfTheFileChanges) {

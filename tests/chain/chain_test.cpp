@@ -388,6 +388,25 @@ TEST(Completion, APathWithOnlyAPusherAndStonesLeftIsComplete) {
   }
 }
 
+TEST(Completion, ABlackBallLeftStandingRollsOnToTheHoleAndTheLevelEnds) {
+  ChainLevel level;
+  level.Build(OneWave(Listed("b 1 1 1")), {Straight(12.0f)});
+  ASSERT_TRUE(level.RunUntil([&] { return level.main && !level.main->sphereControllers.empty() &&
+                                          level.controller().completeSpawning; }, 20.0));
+  level.RunFor(2.0);
+  SphereController& c = level.controller();
+  ASSERT_EQ(level.Types(), (std::vector<T>{T::Black, T::Sphere1, T::Sphere1, T::Sphere1, T::Pusher}));
+  // As after a ball joined behind the pusher: the whole chain stands, nothing behind to push it.
+  c.Stop(*c.spheres.back());
+  // The colours explode; the black ball rolls back onto the standing pusher.
+  c.OnListSpheresChanged(*c.spheres[2], 3);
+  ASSERT_TRUE(level.RunUntil([&] { return c.spheres.size() == 2 && GameState::IsNormal(); }, 5.0));
+  ASSERT_TRUE(level.RunUntil([&] { return level.main->status == MainController::Status::Completed; }, 60.0))
+      << "black at " << c.spheres.front()->speed << ", pusher at " << c.spheres.back()->speed;
+  EXPECT_TRUE(level.main->isWin);
+  EXPECT_EQ(level.main->numBallFallHoles, 1);  // the black ball
+}
+
 TEST(Completion, TheEndOfPathWalkEndsOnSegmentsOfTwoOrMore) {
   for (float length : {10.0f, 60.0f}) {  // waypoints 0.5 and 3 apart
     ChainLevel level;

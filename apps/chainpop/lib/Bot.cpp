@@ -132,19 +132,28 @@ void BotInput::Sample(cp::Input& input, const cp::Scene& scene) {
     finished_ = now - endedAt_ >= LINGER;
     return;
   }
-  // Ball speeds, from their last positions.
-  std::map<std::uint64_t, cp::Vec3> seen;
+  // Ball speeds, from their last positions. The lists keep their order from frame to frame but
+  // for the balls that came in or went, so each ball is looked for where the one before it was
+  // found, and only then everywhere.
+  std::swap(tracks_, lastTracks_);
+  tracks_.clear();
+  std::size_t cursor = 0;
   for (SphereController* c : main->sphereControllers) {
     if (!c) continue;
     for (const Sphere* b : c->spheres) {
       const std::uint64_t id = b->object().id();
       const cp::Vec3 p = b->position();
-      auto it = last_.find(id);
-      velocity_[id] = it == last_.end() ? cp::Vec3(0.0f) : (p - it->second) * 60.0f;
-      seen[id] = p;
+      const Track* before = nullptr;
+      if (cursor < lastTracks_.size() && lastTracks_[cursor].id == id) {
+        before = &lastTracks_[cursor];
+      } else {
+        const auto it = std::find_if(lastTracks_.begin(), lastTracks_.end(), [id](const Track& t) { return t.id == id; });
+        if (it != lastTracks_.end()) before = &*it;
+      }
+      if (before) cursor = static_cast<std::size_t>(before - lastTracks_.data()) + 1;
+      tracks_.push_back({id, p, before ? (p - before->pos) * 60.0f : cp::Vec3(0.0f)});
     }
   }
-  last_ = std::move(seen);
   TrackBoss(now);
 
   // Dialogs and guides take the finger first.
@@ -201,6 +210,7 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
   // The board as it will be when a shot fired after the reaction arrives.
   std::vector<Seen> balls;
   int runId = 0, chain = 0;
+  std::size_t tracked = 0;  // the index of each listed ball in this frame's tracks
   for (SphereController* c : main->sphereControllers) {
     if (!c) continue;
     ++chain;
@@ -209,7 +219,7 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
     if (!list.empty() && list.front()->waypoints() && list.front()->waypoints()->size() > 1)
       danger = static_cast<float>(list.front()->pathIndex) / static_cast<float>(list.front()->waypoints()->size() - 1);
     const std::size_t first = balls.size();
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i, ++tracked) {
       const Sphere* b = list[i];
       if (b->status != Sphere::Status::Moving || b->type == Sphere::Type::Pusher) continue;
       Seen s;
@@ -218,7 +228,7 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
       s.danger = danger;
       const cp::Vec3 p = b->position();
       const float flight = std::hypot(p.x - cannon.x, p.y - cannon.y) / Sphere::FLYING_SPEED;
-      s.pos = Lead(*b, velocity_[b->object().id()], static_cast<float>(reaction) + flight);
+      s.pos = Lead(*b, VelocityOf(tracked, b->object().id()), static_cast<float>(reaction) + flight);
       s.urgency = list.size() > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(list.size()) : 1.0f;
       const bool sameRun = balls.size() > first && balls.back().ball->type == b->type && Matchable(b->type) &&
                            b->leader() == balls.back().ball;
@@ -227,21 +237,23 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
     }
   }
   if (balls.empty()) return std::nullopt;
-  for (Seen& s : balls) s.run = static_cast<int>(std::count_if(balls.begin(), balls.end(), [&](const Seen& o) { return o.runId == s.runId; }));
-  // Per run: its middle (a shot there lands inside the run whichever neighbour it touches) and
-  // whether the balls either side of it match, so that its explosion closes into another one.
+  // Per run (numbered 1 to runId): its middle (a shot there lands inside the run whichever
+  // neighbour it touches) and whether the balls either side of it match, so that its explosion
+  // closes into another one.
   struct Run {
     cp::Vec3 centre{0.0f};
     int count = 0;
     float combo = 0.0f;
   };
-  std::map<int, Run> runs;
+  std::vector<Run> runs(static_cast<std::size_t>(runId) + 1);
   for (const Seen& s : balls) {
-    Run& r = runs[s.runId];
+    Run& r = runs[static_cast<std::size_t>(s.runId)];
     r.centre = r.centre + s.pos;
     ++r.count;
   }
-  for (auto& [id, r] : runs) r.centre = r.centre * (1.0f / static_cast<float>(r.count));
+  for (Run& r : runs)
+    if (r.count > 0) r.centre = r.centre * (1.0f / static_cast<float>(r.count));
+  for (Seen& s : balls) s.run = runs[static_cast<std::size_t>(s.runId)].count;
   for (std::size_t i = 0; i < balls.size(); ++i) {
     const Seen& s = balls[i];
     if (i > 0 && balls[i - 1].runId == s.runId) continue;  // the run's first ball only
@@ -252,11 +264,11 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
     const Seen& after = balls[end + 1];
     if (before.ball->type != after.ball->type || !Matchable(before.ball->type)) continue;
     if (before.chain != s.chain || after.chain != s.chain) continue;
-    runs[s.runId].combo = before.run + after.run >= 3 ? 40.0f : 15.0f;
+    runs[static_cast<std::size_t>(s.runId)].combo = before.run + after.run >= 3 ? 40.0f : 15.0f;
   }
 
   // Whether a shot at `s` reaches it before any ball of another run.
-  auto visible = [&](const Seen& s) {
+  auto reaches = [&](const Seen& s) {
     const cp::Vec3 origin = rotate ? cannon : cp::Vec3(s.pos.x, cannon.y, 0.0f);
     const float dx = s.pos.x - origin.x, dy = s.pos.y - origin.y;
     const float len = std::hypot(dx, dy);
@@ -271,20 +283,24 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
     }
     return true;
   };
+  // Both held types look at the same balls: each line is tested once.
+  std::vector<char> visible(balls.size());
+  for (std::size_t i = 0; i < balls.size(); ++i) visible[i] = reaches(balls[i]);
 
   // The best target for a held type, and how good it is.
   auto best = [&](Sphere::Type held, float& value) -> const Seen* {
     const Seen* pick = nullptr;
     value = -1e9f;
     for (const Seen& s : balls) {
-      if (!visible(s)) continue;
+      if (!visible[static_cast<std::size_t>(&s - balls.data())]) continue;
+      const float combo = runs[static_cast<std::size_t>(s.runId)].combo;
       float v;
       if (!Quillon::Utils::IsNormalBall(held)) v = s.urgency * 2.0f + static_cast<float>(s.run);  // specials: the front
       else if (s.ball->type == held)
-        v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) + runs[s.runId].combo : 20.0f) +
+        v = (s.run + 1 >= 3 ? 100.0f + 10.0f * static_cast<float>(s.run) + combo : 20.0f) +
             s.urgency * UrgencyWeight(s.danger);
       else if (s.ball->type == Sphere::Type::BombTime)  // a direct hit takes it out with the shot
-        v = (runs[s.runId].combo >= 40.0f ? 100.0f + runs[s.runId].combo : 50.0f) + s.urgency * UrgencyWeight(s.danger);
+        v = (combo >= 40.0f ? 100.0f + combo : 50.0f) + s.urgency * UrgencyWeight(s.danger);
       else v = -s.urgency;  // somewhere harmless: at the back, where it pushes nothing to the hole
       if (v > value) {
         value = v;
@@ -321,10 +337,16 @@ std::optional<BotInput::Plan> BotInput::Choose(const cp::Scene& scene) {
     return plan;
   }
   if (!current) return std::nullopt;
-  const Run& run = runs[current->runId];
+  const Run& run = runs[static_cast<std::size_t>(current->runId)];
   const bool intoRun = current->ball->type == *shooter->HeldType(0) && run.count > 1;
   plan.aim = intoRun ? run.centre : current->pos;
   return plan;
+}
+
+cp::Vec3 BotInput::VelocityOf(std::size_t index, std::uint64_t id) const {
+  if (index < tracks_.size() && tracks_[index].id == id) return tracks_[index].velocity;
+  const auto it = std::find_if(tracks_.begin(), tracks_.end(), [id](const Track& t) { return t.id == id; });
+  return it != tracks_.end() ? it->velocity : cp::Vec3(0.0f);
 }
 
 void BotInput::TrackBoss(double now) {

@@ -20,7 +20,6 @@
 //   closed with their button.
 // Its own random source is seeded from the run's seed and never touches the game's.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -77,9 +76,18 @@ class BotInput : public cp::InputSource {
   double endedAt_ = -1.0;
   bool finished_ = false;
   int shots_ = 0, swaps_ = 0;
-  // Each chain ball's position last frame, for its speed.
-  std::map<std::uint64_t, cp::Vec3> last_;
-  std::map<std::uint64_t, cp::Vec3> velocity_;
+  // A chain ball as tracked from frame to frame: where it stood and how fast it went.
+  struct Track {
+    std::uint64_t id;
+    cp::Vec3 pos;
+    cp::Vec3 velocity;
+  };
+  // Every chain ball of this frame, chains and balls in list order, and the same of the frame
+  // before (kept to find each ball's last position; both buffers are reused).
+  std::vector<Track> tracks_, lastTracks_;
+  // The velocity of the ball at `index` of this frame's tracks (an index into the lists walked in
+  // the same order), found by id when the lists have changed since.
+  cp::Vec3 VelocityOf(std::size_t index, std::uint64_t id) const;
   // The direct-hit boss's body last frame and its speed.
   std::optional<cp::Vec3> bossLast_;
   double bossSeenAt_ = 0.0;

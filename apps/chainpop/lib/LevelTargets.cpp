@@ -6,6 +6,8 @@
 #include <iterator>
 #include <regex>
 
+#include "level/CProgress.h"
+
 namespace chainpop {
 
 double Quantile(std::vector<double> v, double q) {
@@ -19,7 +21,16 @@ double Quantile(std::vector<double> v, double q) {
 
 int TargetFromWins(const std::vector<double>& winScores) {
   const double q = Quantile(winScores, 0.75);
-  return std::max(500, static_cast<int>(std::lround(q / 50.0)) * 50);
+  return std::max(500, static_cast<int>(std::floor(q / 50.0 + 1e-9)) * 50);
+}
+
+int StarsAt(double score, int target) {
+  if (target <= 0) return 0;
+  // The bar's own arithmetic, in floats, against its own thresholds.
+  const float f = std::clamp(static_cast<float>(score) / static_cast<float>(target), 0.0f, 1.0f);
+  int stars = 0;
+  for (const float t : CProgress{}.targetsPercent) stars += t <= f;
+  return stars;
 }
 
 bool SetScoreTarget(const std::string& path, int target, std::string& error) {

@@ -478,7 +478,7 @@ int Balance(const BalanceOptions& o) {
   int crashes = 0;
   for (const int level : numbers) {
     int wins = 0;
-    std::vector<double> scores, times, winScores;
+    std::vector<double> scores, times, winScores, barScores;
     std::map<std::string, int> causes;
     int stars[4] = {0, 0, 0, 0};
     json failures = json::array();
@@ -500,7 +500,11 @@ int Balance(const BalanceOptions& o) {
       if (result == "won") {
         ++wins;
         stars[std::clamp(r.value("stars", 0), 0, 3)]++;
+        // The stars are read from the bar when the level ends; bonuses still flying then count
+        // for the score but not for the stars, so the target is set from the bar's score.
+        const json& end = r.contains("endScore") && r["endScore"].is_number() ? r["endScore"] : r["score"];
         winScores.push_back(r.value("score", 0));
+        barScores.push_back(end.is_number() ? end.get<double>() : 0.0);
       } else if (result == "lost") {
         const int holes = r.contains("bot") ? r["bot"].value("ballsInHoles", 0) : 0;
         ++causes[holes >= 5 ? "holes" : "other"];
@@ -518,14 +522,14 @@ int Balance(const BalanceOptions& o) {
                   {"medianTime", Median(times)},
                   {"losses", causes}};
     if (!failures.empty()) entry["failures"] = failures;
-    if (o.setTargets && winScores.size() >= 2) {
-      const int target = TargetFromWins(winScores);
+    if (o.setTargets && barScores.size() >= 2) {
+      const int target = TargetFromWins(barScores);
       std::string error;
       if (SetScoreTarget(content::LevelFilePath(o.levelsDir, level), target, error)) entry["scoreTarget"] = target;
       else Say(error);
-      // The stars these wins would have earned against the new target (thresholds 0.3, 0.6, 1).
+      // The stars these wins would have been given against the new target.
       int again[4] = {0, 0, 0, 0};
-      for (const double w : winScores) again[(w >= 0.3 * target) + (w >= 0.6 * target) + (w >= target)]++;
+      for (const double w : barScores) again[std::clamp(StarsAt(w, target), 0, 3)]++;
       entry["starsOfWinsAtTarget"] = {{"0", again[0]}, {"1", again[1]}, {"2", again[2]}, {"3", again[3]}};
     }
     levels.push_back(entry);
