@@ -1,7 +1,8 @@
 #pragma once
 // What the chain tells the level it runs in, through this one seam instead of the level's own
-// classes: a ball in the hole, a path cleared, the bonus walk along a cleared path. The level
-// installs its own (SphereController::events) while it runs; without one the chain tells nobody.
+// classes: a ball in the hole, a path cleared, the bonus walk along a cleared path, points scored.
+// The level installs its own (SphereController::events) while it runs; without one the chain tells
+// nobody.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -23,4 +24,6 @@ class ChainEvents {
   virtual void OnBonusUntil(double time) = 0;
   // Bonus points given at a point of a cleared path.
   virtual void OnBonus(const cp::Vec3& at, int points) = 0;
+  // Points for the score at once (a run's score, the pusher taken with a ghost or a time bomb).
+  virtual void OnScore(int points) = 0;
 };

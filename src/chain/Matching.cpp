@@ -7,7 +7,6 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "level/MonoUtils.h"
-#include "level/ScoreNumber.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "shooter/BallShooter.h"
@@ -26,7 +25,7 @@ constexpr float BREAK_ICE_DEPTH = 0.3f;
 int RunScore(int n) { return n * (n + 1) * 13; }
 
 void AddScore(int points) {
-  if (ScoreNumber::instance) ScoreNumber::instance->AddScore(points);
+  if (SphereController::events) SphereController::events->OnScore(points);
 }
 
 bool Alive(const Sphere* b) {

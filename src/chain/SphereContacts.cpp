@@ -13,7 +13,6 @@
 #include "enemies/TimerCountdown.h"
 #include "enemies/UltimateIceBoom.h"
 #include "level/MonoUtils.h"
-#include "level/ScoreNumber.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "shooter/BallShooter.h"
@@ -57,7 +56,7 @@ void PusherBonus(Sphere& hit) {
   Sphere* f = hit.follower();
   if (f && f->type == T::Pusher && !hit.GetNext()) {
     f->Explode();
-    if (ScoreNumber::instance) ScoreNumber::instance->AddScore(PUSHER_BONUS);
+    if (SphereController::events) SphereController::events->OnScore(PUSHER_BONUS);
   }
 }
 

@@ -78,6 +78,7 @@ class MainController : public BaseController, public ChainEvents {
   void OnPathCleared(int index) override { OnCompletePath(index); }
   void OnBonusUntil(double time) override { SetCompleteTime(time); }
   void OnBonus(const cp::Vec3& at, int points) override { GiveCompliment(at, points); }
+  void OnScore(int points) override;
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);
