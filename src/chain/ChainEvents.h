@@ -9,6 +9,9 @@
 
 class Sphere;
 
+// The gameplay sounds the chain asks for; the level plays them from its own sound set.
+enum class ChainSound { Hit, Explosion, MoveBack, Pause, ChangeColor, Bomtime, banhra };
+
 class ChainEvents {
  public:
   virtual ~ChainEvents() = default;
@@ -26,4 +29,6 @@ class ChainEvents {
   virtual void OnBonus(const cp::Vec3& at, int points) = 0;
   // Points for the score at once (a run's score, the pusher taken with a ghost or a time bomb).
   virtual void OnScore(int points) = 0;
+  // A gameplay sound to play now.
+  virtual void OnSound(ChainSound sound) = 0;
 };

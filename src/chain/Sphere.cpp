@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include "chain/ChainEffects.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
@@ -20,7 +21,6 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
-#include "shell/Sound.h"
 #include "shooter/BallShooter.h"
 
 int Sphere::a = 0;
@@ -904,7 +904,7 @@ void Sphere::Start() {
     // A wave's front ball enters fast and eases to the level's speed over the slow-down time left.
     tweeningTo = ctl->defaultSpeed;
     SetSpeed(ENTRY_SPEED);
-    if (Sound::instance) Sound::instance->Play(Sound::Others::banhra, 0.5f);
+    chainfx::Play(ChainSound::banhra);
   }
   CreateDecorations();
 }

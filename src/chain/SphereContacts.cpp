@@ -22,7 +22,7 @@ namespace {
 
 using T = Sphere::Type;
 using S = Sphere::Status;
-using O = Sound::Others;
+using O = ChainSound;
 
 constexpr int PUSHER_BONUS = 10000;
 constexpr int MAX_ICE_LAYERS = 4;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chain/ChainEffects.h"
 #include "chain/Const.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
@@ -14,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shell/Sound.h"
 #include "shooter/BallShooter.h"
 #include "util/CUtils.h"
 #include "util/Timer.h"
@@ -35,10 +35,6 @@ namespace {
 
 constexpr float BONUS_STEP = 2.0f;
 constexpr int BONUS_POINTS = 1000;
-
-void Play(Sound::Others effect) {
-  if (Sound::instance) Sound::instance->Play(effect, 0.5f);
-}
 
 template <typename T>
 void EraseFirst(std::vector<T*>& list, const T* item) {
@@ -529,7 +525,7 @@ void SphereController::Pause() {
   isPausing = true;
   endPausedTime = s->time() + Const::PAUSE_TIME;
   ScheduleOnLevel(Const::PAUSE_TIME, [] { isPausing = false; });
-  Play(Sound::Others::Pause);
+  chainfx::Play(ChainSound::Pause);
 }
 
 namespace {
@@ -550,14 +546,14 @@ void SphereController::Backward() {
   isPausing = false;
   GameState::BeginBackwarding();
   ScheduleOnLevel(Const::BACKWARD_TIME, [] { EndBackwardRun(); });
-  Play(Sound::Others::MoveBack);
+  chainfx::Play(ChainSound::MoveBack);
 }
 
 void SphereController::BackwardAds() {
   if (!LevelScene()) return;
   GameState::BeginBackwarding();
   ScheduleOnLevel(Const::BACKWARD_TIME_ADS, [] { EndBackwardRun(); });
-  Play(Sound::Others::MoveBack);
+  chainfx::Play(ChainSound::MoveBack);
   if (MainController::instance) MainController::instance->status = MainController::Status::Playing;
 }
 

@@ -79,6 +79,7 @@ class MainController : public BaseController, public ChainEvents {
   void OnBonusUntil(double time) override { SetCompleteTime(time); }
   void OnBonus(const cp::Vec3& at, int points) override { GiveCompliment(at, points); }
   void OnScore(int points) override;
+  void OnSound(ChainSound sound) override;
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

@@ -1,7 +1,23 @@
 // The level's side of what the chain reports: each report handed to the system that shows it.
 #include "level/MainController.h"
 #include "level/ScoreNumber.h"
+#include "shell/Sound.h"
 
 void MainController::OnScore(int points) {
   if (ScoreNumber::instance) ScoreNumber::instance->AddScore(points);
+}
+
+void MainController::OnSound(ChainSound sound) {
+  if (!Sound::instance) return;
+  Sound::Others effect = Sound::Others::Hit;
+  switch (sound) {
+    case ChainSound::Hit: effect = Sound::Others::Hit; break;
+    case ChainSound::Explosion: effect = Sound::Others::Explosion; break;
+    case ChainSound::MoveBack: effect = Sound::Others::MoveBack; break;
+    case ChainSound::Pause: effect = Sound::Others::Pause; break;
+    case ChainSound::ChangeColor: effect = Sound::Others::ChangeColor; break;
+    case ChainSound::Bomtime: effect = Sound::Others::Bomtime; break;
+    case ChainSound::banhra: effect = Sound::Others::banhra; break;
+  }
+  Sound::instance->Play(effect, 0.5f);
 }
