@@ -1,8 +1,8 @@
 #pragma once
 // What the chain tells the level it runs in, through this one seam instead of the level's own
-// classes: a ball in the hole, a path cleared, the bonus walk along a cleared path, points scored.
-// The level installs its own (SphereController::events) while it runs; without one the chain tells
-// nobody.
+// classes: a ball in the hole, a path cleared, the bonus walk along a cleared path, points scored,
+// sounds, time won on a timed level. The level installs its own (SphereController::events) while it
+// runs; without one the chain tells nobody.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -31,4 +31,6 @@ class ChainEvents {
   virtual void OnScore(int points) = 0;
   // A gameplay sound to play now.
   virtual void OnSound(ChainSound sound) = 0;
+  // A fired ball took a time ball: `seconds` more on the level's countdown.
+  virtual void OnTimeAdded(int seconds) = 0;
 };

@@ -10,7 +10,6 @@
 #include "chain/QuillonUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "enemies/TimerCountdown.h"
 #include "enemies/UltimateIceBoom.h"
 #include "level/MonoUtils.h"
 #include "platform/scene/Object.h"
@@ -326,7 +325,7 @@ void Sphere::OnTriggerEnter(cp::Object& other) {
     Explode();
     if (Is(tag, "BallTime")) {
       x = SphereController::Rng().Range(1, 5);
-      if (TimerCountdown::instance) TimerCountdown::instance->timed += x;
+      if (SphereController::events) SphereController::events->OnTimeAdded(x);
       if (mu && x - 1 < static_cast<int>(mu->time.size()))
         chainfx::AtPoint(mu->time[static_cast<std::size_t>(x - 1)], position(), 2.0);
     }

@@ -80,6 +80,7 @@ class MainController : public BaseController, public ChainEvents {
   void OnBonus(const cp::Vec3& at, int points) override { GiveCompliment(at, points); }
   void OnScore(int points) override;
   void OnSound(ChainSound sound) override;
+  void OnTimeAdded(int seconds) override;
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

@@ -1,5 +1,7 @@
 // The level's side of what the chain reports: each report handed to the system that shows it.
 #include "level/MainController.h"
+
+#include "enemies/TimerCountdown.h"
 #include "level/ScoreNumber.h"
 #include "shell/Sound.h"
 
@@ -20,4 +22,8 @@ void MainController::OnSound(ChainSound sound) {
     case ChainSound::banhra: effect = Sound::Others::banhra; break;
   }
   Sound::instance->Play(effect, 0.5f);
+}
+
+void MainController::OnTimeAdded(int seconds) {
+  if (TimerCountdown::instance) TimerCountdown::instance->timed += seconds;
 }
