@@ -1,7 +1,7 @@
 #pragma once
 // What the chain tells the level it runs in, through this one seam instead of the level's own
 // classes: a ball in the hole, a path cleared, the bonus walk along a cleared path, points scored,
-// sounds, time won on a timed level. The level installs its own (SphereController::events) while it
+// sounds, time won on a timed level, the fire put out. The level installs its own (SphereController::events) while it
 // runs; without one the chain tells nobody.
 #include <vector>
 
@@ -33,4 +33,6 @@ class ChainEvents {
   virtual void OnSound(ChainSound sound) = 0;
   // A fired ball took a time ball: `seconds` more on the level's countdown.
   virtual void OnTimeAdded(int seconds) = 0;
+  // A fired ball hit the fire: the ultimate ice boom's plane and explosion go out.
+  virtual void OnFirePutOut() = 0;
 };

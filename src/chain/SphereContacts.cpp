@@ -10,7 +10,6 @@
 #include "chain/QuillonUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "enemies/UltimateIceBoom.h"
 #include "level/MonoUtils.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -347,10 +346,7 @@ void Sphere::OnTriggerEnter(cp::Object& other) {
   if (Is(tag, "Fire") && flying && !tough) {
     if (mu) chainfx::AtPoint(mu->bombExplosion, other.position(), 1.0);
     other.SetActive(false);
-    if (UltimateIceBoom* ice = UltimateIceBoom::instance) {
-      if (ice->plane) ice->plane->SetActive(false);
-      if (ice->explosion) ice->explosion->SetActive(false);
-    }
+    if (SphereController::events) SphereController::events->OnFirePutOut();
     GameState::EndFlying();
     chainfx::Play(O::Explosion);
     return;

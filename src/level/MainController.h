@@ -81,6 +81,7 @@ class MainController : public BaseController, public ChainEvents {
   void OnScore(int points) override;
   void OnSound(ChainSound sound) override;
   void OnTimeAdded(int seconds) override;
+  void OnFirePutOut() override;
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

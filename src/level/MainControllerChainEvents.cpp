@@ -2,6 +2,7 @@
 #include "level/MainController.h"
 
 #include "enemies/TimerCountdown.h"
+#include "enemies/UltimateIceBoom.h"
 #include "level/ScoreNumber.h"
 #include "shell/Sound.h"
 
@@ -26,4 +27,11 @@ void MainController::OnSound(ChainSound sound) {
 
 void MainController::OnTimeAdded(int seconds) {
   if (TimerCountdown::instance) TimerCountdown::instance->timed += seconds;
+}
+
+void MainController::OnFirePutOut() {
+  if (UltimateIceBoom* ice = UltimateIceBoom::instance) {
+    if (ice->plane) ice->plane->SetActive(false);
+    if (ice->explosion) ice->explosion->SetActive(false);
+  }
 }
