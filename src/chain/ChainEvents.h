@@ -1,12 +1,14 @@
 #pragma once
 // What the chain tells the level it runs in, through this one seam instead of the level's own
 // classes: a ball in the hole, a path cleared, the bonus walk along a cleared path, points scored,
-// sounds, time won on a timed level, the fire put out. The level installs its own (SphereController::events) while it
+// sounds, time won on a timed level, the fire put out; and what the cannon needs from the chain.
+// The level installs its own (SphereController::events) while it
 // runs; without one the chain tells nobody.
 #include <vector>
 
 #include "platform/core/Math.h"
 
+struct Attacks;
 class Sphere;
 
 // The gameplay sounds the chain asks for; the level plays them from its own sound set.
@@ -35,4 +37,14 @@ class ChainEvents {
   virtual void OnTimeAdded(int seconds) = 0;
   // A fired ball hit the fire: the ultimate ice boom's plane and explosion go out.
   virtual void OnFirePutOut() = 0;
+
+  // --- the cannon ---
+  // A chain took the level's description: the cannon takes its aiming mode and place from it.
+  virtual void OnAttacksSet(const Attacks& attacks) = 0;
+  // A run exploded: the colours on the board changed, and the cannon's balls may need new ones.
+  virtual void OnColorsChanged() = 0;
+  // A fired ball took the thunder item: the cannon gets a thunder ball.
+  virtual void OnThunderItem() = 0;
+  // Where the cannon aims (unit length); the balls it holds turn towards it.
+  virtual cp::Vec3 AimDirection() const = 0;
 };

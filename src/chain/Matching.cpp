@@ -9,7 +9,6 @@
 #include "level/MonoUtils.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shooter/BallShooter.h"
 #include "util/Timer.h"
 
 namespace {
@@ -180,7 +179,7 @@ void SphereController::OnListSpheresChanged(Sphere& ball, int minimum) {
         b->Explode();
       }
     }
-    if (BallShooter::instance) BallShooter::instance->UpdateBalls();
+    if (events) events->OnColorsChanged();
     AddScore(RunScore(static_cast<int>(balls.size())));
     if (events) events->OnRunExploded(balls);
     exploded = true;

@@ -21,7 +21,6 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
-#include "shooter/BallShooter.h"
 
 int Sphere::a = 0;
 int Sphere::c = 0;
@@ -121,7 +120,9 @@ float AlongPath(const std::vector<cp::Vec3>& w, const PathGeometry& g, int k, co
 }
 
 // Where the cannon aims (up without a cannon).
-cp::Vec3 AimDirection() { return BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0, 1, 0); }
+cp::Vec3 AimDirection() {
+  return SphereController::events ? SphereController::events->AimDirection() : cp::Vec3(0, 1, 0);
+}
 
 }  // namespace
 

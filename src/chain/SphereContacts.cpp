@@ -13,7 +13,6 @@
 #include "level/MonoUtils.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shooter/BallShooter.h"
 #include "util/Timer.h"
 
 namespace {
@@ -314,7 +313,7 @@ void Sphere::OnTriggerEnter(cp::Object& other) {
       chainfx::Play(O::Explosion);
     }
     DestroyShadow(*this);
-    if (Is(tag, "ItemBoomb") && BallShooter::instance) BallShooter::instance->CreateThunder();
+    if (Is(tag, "ItemBoomb") && SphereController::events) SphereController::events->OnThunderItem();
     if (Is(tag, "vatcan")) {
       other.SetActive(false);
       if (mu) chainfx::AtPoint(mu->bombExplosion, other.position(), 2.0);

@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shooter/BallShooter.h"
 #include "util/CUtils.h"
 #include "util/Timer.h"
 
@@ -64,7 +63,7 @@ void SphereController::Awake() {
 
 void SphereController::Start() {
   SetUp();
-  if (BallShooter::instance) BallShooter::instance->SetUp(attacks);
+  if (events) events->OnAttacksSet(attacks);
   StartRoutine(SpawnSchedule());
   ballColor = attacks.colorball;
   RegisterDumps();

@@ -82,6 +82,10 @@ class MainController : public BaseController, public ChainEvents {
   void OnSound(ChainSound sound) override;
   void OnTimeAdded(int seconds) override;
   void OnFirePutOut() override;
+  void OnAttacksSet(const Attacks& attacks) override;
+  void OnColorsChanged() override;
+  void OnThunderItem() override;
+  cp::Vec3 AimDirection() const override;
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

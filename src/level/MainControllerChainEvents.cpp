@@ -5,6 +5,7 @@
 #include "enemies/UltimateIceBoom.h"
 #include "level/ScoreNumber.h"
 #include "shell/Sound.h"
+#include "shooter/BallShooter.h"
 
 void MainController::OnScore(int points) {
   if (ScoreNumber::instance) ScoreNumber::instance->AddScore(points);
@@ -34,4 +35,20 @@ void MainController::OnFirePutOut() {
     if (ice->plane) ice->plane->SetActive(false);
     if (ice->explosion) ice->explosion->SetActive(false);
   }
+}
+
+void MainController::OnAttacksSet(const Attacks& attacks) {
+  if (BallShooter::instance) BallShooter::instance->SetUp(attacks);
+}
+
+void MainController::OnColorsChanged() {
+  if (BallShooter::instance) BallShooter::instance->UpdateBalls();
+}
+
+void MainController::OnThunderItem() {
+  if (BallShooter::instance) BallShooter::instance->CreateThunder();
+}
+
+cp::Vec3 MainController::AimDirection() const {
+  return BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0.0f, 1.0f, 0.0f);
 }
