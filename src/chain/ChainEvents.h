@@ -1,15 +1,20 @@
 #pragma once
 // What the chain tells the level it runs in, through this one seam instead of the level's own
 // classes: a ball in the hole, a path cleared, the bonus walk along a cleared path, points scored,
-// sounds, time won on a timed level, the fire put out; and what the cannon needs from the chain.
-// The level installs its own (SphereController::events) while it
+// sounds, time won on a timed level, the fire put out; what the cannon needs from the chain; and
+// the level's own scene, timer, paths and chains. The level installs its own (SphereController::events) while it
 // runs; without one the chain tells nobody.
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
 
 struct Attacks;
 class Sphere;
+class SphereController;
+namespace cp {
+class Scene;
+}
 
 // The gameplay sounds the chain asks for; the level plays them from its own sound set.
 enum class ChainSound { Hit, Explosion, MoveBack, Pause, ChangeColor, Bomtime, banhra };
@@ -47,4 +52,15 @@ class ChainEvents {
   virtual void OnThunderItem() = 0;
   // Where the cannon aims (unit length); the balls it holds turn towards it.
   virtual cp::Vec3 AimDirection() const = 0;
+
+  // --- the level itself ---
+  // The level's scene.
+  virtual cp::Scene& LevelScene() = 0;
+  // Runs a task after `delay` seconds of game time, on the level: it dies with the level.
+  virtual void Schedule(double delay, std::function<void()> task) = 0;
+  // The level's paths, and its chain controllers (one per path).
+  virtual int NumPaths() const = 0;
+  virtual const std::vector<SphereController*>& Chains() const = 0;
+  // A backward run the player got by watching an ad: the level plays on.
+  virtual void OnPlayResumed() = 0;
 };

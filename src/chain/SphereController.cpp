@@ -10,7 +10,6 @@
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
-#include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Object.h"
@@ -43,7 +42,7 @@ void EraseFirst(std::vector<T*>& list, const T* item) {
 
 // The scene of the level, for the static operations.
 cp::Scene* LevelScene() {
-  if (MainController::instance) return &MainController::instance->scene();
+  if (SphereController::events) return &SphereController::events->LevelScene();
   if (SphereController::instance) return &SphereController::instance->scene();
   if (MonoUtils::instance) return &MonoUtils::instance->scene();
   return nullptr;
@@ -312,7 +311,7 @@ cp::Routine SphereController::SpawnSchedule() {
   cp::Scene& s = scene();
   co_await cp::WaitSeconds(0.5);
   if (MonoUtils* mu = MonoUtils::instance) {
-    const int numPaths = MainController::instance ? MainController::instance->numPaths : attacks.numPaths;
+    const int numPaths = events ? events->NumPaths() : attacks.numPaths;
     if (cp::Object* o = mu->Create(Entry(mu->trace, numPaths - 1)))
       if (Sphere* t = o->Get<Sphere>()) {
         t->Init(*this);
@@ -514,7 +513,7 @@ cp::Routine SphereController::GiveBonus(std::vector<cp::Vec3> positions) {
 // --- boosters ---
 
 void SphereController::ScheduleOnLevel(double delay, std::function<void()> task) {
-  if (MainController::instance) Timer::Schedule(*MainController::instance, delay, std::move(task));
+  if (events) events->Schedule(delay, std::move(task));
   else if (instance) Timer::Schedule(*instance, delay, std::move(task));
 }
 
@@ -531,7 +530,7 @@ namespace {
 
 void EndBackwardRun() {
   std::vector<SphereController*> controllers;
-  if (MainController::instance) controllers = MainController::instance->sphereControllers;
+  if (SphereController::events) controllers = SphereController::events->Chains();
   else if (cp::Scene* s = LevelScene()) controllers = s->FindAll<SphereController>();
   for (SphereController* c : controllers)
     if (c) c->EndBackwarding();
@@ -553,7 +552,7 @@ void SphereController::BackwardAds() {
   GameState::BeginBackwarding();
   ScheduleOnLevel(Const::BACKWARD_TIME_ADS, [] { EndBackwardRun(); });
   chainfx::Play(ChainSound::MoveBack);
-  if (MainController::instance) MainController::instance->status = MainController::Status::Playing;
+  if (events) events->OnPlayResumed();
 }
 
 void SphereController::EndBackwarding() {

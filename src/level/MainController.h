@@ -86,6 +86,11 @@ class MainController : public BaseController, public ChainEvents {
   void OnColorsChanged() override;
   void OnThunderItem() override;
   cp::Vec3 AimDirection() const override;
+  cp::Scene& LevelScene() override { return scene(); }
+  void Schedule(double delay, std::function<void()> task) override;
+  int NumPaths() const override { return numPaths; }
+  const std::vector<SphereController*>& Chains() const override { return sphereControllers; }
+  void OnPlayResumed() override { status = Status::Playing; }
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

@@ -6,6 +6,7 @@
 #include "level/ScoreNumber.h"
 #include "shell/Sound.h"
 #include "shooter/BallShooter.h"
+#include "util/Timer.h"
 
 void MainController::OnScore(int points) {
   if (ScoreNumber::instance) ScoreNumber::instance->AddScore(points);
@@ -52,3 +53,5 @@ void MainController::OnThunderItem() {
 cp::Vec3 MainController::AimDirection() const {
   return BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0.0f, 1.0f, 0.0f);
 }
+
+void MainController::Schedule(double delay, std::function<void()> task) { Timer::Schedule(*this, delay, std::move(task)); }
