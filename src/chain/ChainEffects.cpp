@@ -1,6 +1,7 @@
 #include "chain/ChainEffects.h"
 
 #include "chain/Sphere.h"
+#include "chain/SphereController.h"
 #include "level/MonoUtils.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Object.h"
@@ -33,8 +34,8 @@ cp::Object* At(const std::string& name, const Sphere& ball, double lifetime, boo
   return fx;
 }
 
-void Play(Sound::Others effect) {
-  if (Sound::instance) Sound::instance->Play(effect, 0.5f);
+void Play(ChainSound effect) {
+  if (SphereController::events) SphereController::events->OnSound(effect);
 }
 
 }  // namespace chainfx

@@ -3,10 +3,10 @@
 // there while the ball moves, removed after a lifetime; and the gameplay sounds.
 #include <string>
 
+#include "chain/ChainEvents.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
-#include "shell/Sound.h"
 
 class Sphere;
 
@@ -27,6 +27,7 @@ inline const cp::Vec3 FORWARD(0.0f, 0.0f, 1.0f);
 cp::Object* At(const std::string& name, const Sphere& ball, double lifetime = 0.0, bool follow = false);
 // A copy at a world point.
 cp::Object* AtPoint(const std::string& name, const cp::Vec3& position, double lifetime = 0.0);
-void Play(Sound::Others effect);
+// Asks the level for a gameplay sound.
+void Play(ChainSound effect);
 
 }  // namespace chainfx

@@ -7,10 +7,8 @@
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
 #include "level/MonoUtils.h"
-#include "level/ScoreNumber.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shooter/BallShooter.h"
 #include "util/Timer.h"
 
 namespace {
@@ -26,7 +24,7 @@ constexpr float BREAK_ICE_DEPTH = 0.3f;
 int RunScore(int n) { return n * (n + 1) * 13; }
 
 void AddScore(int points) {
-  if (ScoreNumber::instance) ScoreNumber::instance->AddScore(points);
+  if (SphereController::events) SphereController::events->OnScore(points);
 }
 
 bool Alive(const Sphere* b) {
@@ -181,7 +179,7 @@ void SphereController::OnListSpheresChanged(Sphere& ball, int minimum) {
         b->Explode();
       }
     }
-    if (BallShooter::instance) BallShooter::instance->UpdateBalls();
+    if (events) events->OnColorsChanged();
     AddScore(RunScore(static_cast<int>(balls.size())));
     if (events) events->OnRunExploded(balls);
     exploded = true;

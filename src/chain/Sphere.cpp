@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include "chain/ChainEffects.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
@@ -20,8 +21,6 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
-#include "shell/Sound.h"
-#include "shooter/BallShooter.h"
 
 int Sphere::a = 0;
 int Sphere::c = 0;
@@ -121,7 +120,9 @@ float AlongPath(const std::vector<cp::Vec3>& w, const PathGeometry& g, int k, co
 }
 
 // Where the cannon aims (up without a cannon).
-cp::Vec3 AimDirection() { return BallShooter::instance ? BallShooter::instance->currentDirection : cp::Vec3(0, 1, 0); }
+cp::Vec3 AimDirection() {
+  return SphereController::events ? SphereController::events->AimDirection() : cp::Vec3(0, 1, 0);
+}
 
 }  // namespace
 
@@ -904,7 +905,7 @@ void Sphere::Start() {
     // A wave's front ball enters fast and eases to the level's speed over the slow-down time left.
     tweeningTo = ctl->defaultSpeed;
     SetSpeed(ENTRY_SPEED);
-    if (Sound::instance) Sound::instance->Play(Sound::Others::banhra, 0.5f);
+    chainfx::Play(ChainSound::banhra);
   }
   CreateDecorations();
 }

@@ -190,7 +190,11 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
   void BreakIce();
 
   // --- contacts (chain/SphereContacts.cpp) ---
+  // Looks up the other object's tag in the contact table (chain/SphereContacts.h).
   void OnTriggerEnter(cp::Object& other) override;
+  // The contact row for another chain ball: a fired ball hitting the chain, a joining ball finding
+  // its neighbours, a section's head reaching the section in front.
+  void TouchBall(cp::Object& other);
   void OnTriggerExit(cp::Object& other) override;
 
   // --- engine hooks ---

@@ -1,29 +1,29 @@
 // What a ball does when its trigger volume touches another: a fired ball hitting the chain (special
 // balls act, others are inserted ahead of or behind the ball they hit), a joining ball finding its
 // neighbours, two sections of a chain meeting, and the items, enemy shots and obstacles that a
-// ball reacts to by their tags.
+// ball reacts to by their tags. Each tag has one row in the contact table.
+#include "chain/SphereContacts.h"
+
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "chain/ChainEffects.h"
 #include "chain/GameState.h"
 #include "chain/QuillonUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "enemies/TimerCountdown.h"
-#include "enemies/UltimateIceBoom.h"
 #include "level/MonoUtils.h"
-#include "level/ScoreNumber.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shooter/BallShooter.h"
 #include "util/Timer.h"
 
 namespace {
 
 using T = Sphere::Type;
 using S = Sphere::Status;
-using O = Sound::Others;
+using O = ChainSound;
 
 constexpr int PUSHER_BONUS = 10000;
 constexpr int MAX_ICE_LAYERS = 4;
@@ -57,7 +57,7 @@ void PusherBonus(Sphere& hit) {
   Sphere* f = hit.follower();
   if (f && f->type == T::Pusher && !hit.GetNext()) {
     f->Explode();
-    if (ScoreNumber::instance) ScoreNumber::instance->AddScore(PUSHER_BONUS);
+    if (SphereController::events) SphereController::events->OnScore(PUSHER_BONUS);
   }
 }
 
@@ -116,299 +116,356 @@ void Sphere::OnTriggerExit(cp::Object& other) {
 }
 
 void Sphere::OnTriggerEnter(cp::Object& other) {
-  const std::string& tag = other.tag();
+  if (contacts::Handler handle = contacts::Find(other.tag())) handle(*this, other);
+}
+
+void Sphere::TouchBall(cp::Object& other) {
   MonoUtils* mu = Mu();
   cp::Scene& s = scene();
+  Sphere* o = other.Get<Sphere>();
+  if (!o) return;
 
-  if (tag == "Sphere") {
-    Sphere* o = other.Get<Sphere>();
-    if (!o) return;
-
-    // --- a fired ball hits a chain ball ---
-    if (status == Status::Flying) {
-      if (o->status != Status::Moving || !o->controller) return;
-      controller = o->controller.get();
-      SphereController& ctl = *controller;
-      if (o->iceLayer != 0) o->BreakIce();
-      if (o->type == Type::Pusher) {
-        touchedPusher = o;
-        return;
-      }
-      if (type == Type::Bomb) {
-        if (mu) chainfx::At(mu->bombExplosion, *o);
-        MyDestroy();
-        ctl.OnBombTouchSphere(*o);
-        chainfx::Play(O::Explosion);
-        return;
-      }
-      if (o->type == Type::Ghost) {
-        PusherBonus(*o);
-        --Sphere::c;
-        if (mu) chainfx::At(mu->GhostExplosion, *o, 3.0);
-        MyDestroy();
-        o->MyDestroy();
-        ctl.ArrangeSpheres(true);
-        GameState::EndFlying();
-        chainfx::Play(O::ChangeColor);
-        return;
-      }
-      if (type == Type::Thunder) return;
-      if (type == Type::Ultimate) {
-        for (Sphere* b : o->GetAroundSpheres(1)) {
-          if (mu) chainfx::At(mu->colorExplosion, *b, 3.0, true);
-          if (b->iceLayer != 0) RemoveIce(*b);
-          b->MyDestroy();
-        }
-        GameState::EndFlying();
-        ctl.ArrangeSpheres(true);
-        chainfx::Play(O::ChangeColor);
-        return;
-      }
-      if (type == Type::Fire) {
-        if (mu) chainfx::At(mu->colorExplosion, *o);
-        MyDestroy();
-        ctl.OnFireTouchSphere(*o);
-        return;
-      }
-      if (o->type == Type::BombTime) {
-        PusherBonus(*o);
-        --Sphere::c;
-        if (mu) chainfx::At(mu->Bomtime, *o, 3.0);
-        MyDestroy();
-        o->MyDestroy();
-        GameState::EndFlying();
-        ctl.ArrangeSpheres(false);
-        chainfx::Play(O::Bomtime);
-        return;
-      }
-      if (type == Type::Color) {
-        MyDestroy();
-        for (Sphere* b : o->GetAroundSpheres(2)) {
-          if (b->type == Type::Stone) continue;
-          if (mu) mu->SetMaterial(b->object(), colorIndex);
-          SphereController::ChangeSphereType(*b, static_cast<Type>(colorIndex));
-          if (mu) chainfx::At(mu->colorExplosion, *b, 3.0, true);
-        }
-        GameState::EndFlying();
-        ctl.ArrangeSpheres(false);
-        chainfx::Play(O::ChangeColor);
-        return;
-      }
-      if (type == Type::Laser || type == Type::Arrow) {
-        if (mu) chainfx::At(mu->bombExplosion, *o, 3.0, true);
-        if (o->iceLayer != 0) RemoveIce(*o);
-        o->MyDestroy();
-        GameState::EndFlying();
-        ctl.ArrangeSpheres(false);
-        chainfx::Play(type == Type::Laser ? O::Bomtime : O::ChangeColor);
-        return;
-      }
-
-      // --- insertion ---
-      chainfx::Play(O::Hit);
+  // --- a fired ball hits a chain ball ---
+  if (status == Status::Flying) {
+    if (o->status != Status::Moving || !o->controller) return;
+    controller = o->controller.get();
+    SphereController& ctl = *controller;
+    if (o->iceLayer != 0) o->BreakIce();
+    if (o->type == Type::Pusher) {
+      touchedPusher = o;
+      return;
+    }
+    if (type == Type::Bomb) {
+      if (mu) chainfx::At(mu->bombExplosion, *o);
+      MyDestroy();
+      ctl.OnBombTouchSphere(*o);
+      chainfx::Play(O::Explosion);
+      return;
+    }
+    if (o->type == Type::Ghost) {
+      PusherBonus(*o);
+      --Sphere::c;
+      if (mu) chainfx::At(mu->GhostExplosion, *o, 3.0);
+      MyDestroy();
+      o->MyDestroy();
+      ctl.ArrangeSpheres(true);
       GameState::EndFlying();
-      BeginJoining();
-      int unused = 0;
-      std::optional<cp::Vec3> front = GetPosition(*o, 1, SPOT_DISTANCE, unused);
-      std::optional<cp::Vec3> back = GetPosition(*o, -1, SPOT_DISTANCE, unused);
-      if (!front || !back) {
-        // Near an end of the path: spots on the straight line through the ball.
-        const cp::Vec3 d = o->destination() - o->position();
-        const float len = glm::length(d);
-        const cp::Vec3 u = len > 1e-6f ? d / len : cp::Vec3(0.0f);
-        front = o->position() + u * SPOT_DISTANCE;
-        back = o->position() - u * SPOT_DISTANCE;
+      chainfx::Play(O::ChangeColor);
+      return;
+    }
+    if (type == Type::Thunder) return;
+    if (type == Type::Ultimate) {
+      for (Sphere* b : o->GetAroundSpheres(1)) {
+        if (mu) chainfx::At(mu->colorExplosion, *b, 3.0, true);
+        if (b->iceLayer != 0) RemoveIce(*b);
+        b->MyDestroy();
       }
-      const cp::Vec3 p = position();
-      const float dF = glm::dot(p - *front, p - *front);
-      const float dB = glm::dot(p - *back, p - *back);
-      const float aF = AngleDegrees(flyingDirection, *front - p);
-      const float aB = AngleDegrees(flyingDirection, *back - p);
-      bool ahead;
-      if (dF < dB) ahead = !(dF > dB / CHOICE_FACTOR && aB < aF / CHOICE_FACTOR);
-      else ahead = dB > dF / CHOICE_FACTOR && aF < aB / CHOICE_FACTOR;
-      const int at = o->IndexInList();
-      if (ahead) {
-        jointLeader = o->leader();
-        jointFollower = o;
-        ctl.Insert(*this, at);
-      } else {
-        jointLeader = o;
-        jointFollower = o->follower();
-        ctl.Insert(*this, at + 1);
+      GameState::EndFlying();
+      ctl.ArrangeSpheres(true);
+      chainfx::Play(O::ChangeColor);
+      return;
+    }
+    if (type == Type::Fire) {
+      if (mu) chainfx::At(mu->colorExplosion, *o);
+      MyDestroy();
+      ctl.OnFireTouchSphere(*o);
+      return;
+    }
+    if (o->type == Type::BombTime) {
+      PusherBonus(*o);
+      --Sphere::c;
+      if (mu) chainfx::At(mu->Bomtime, *o, 3.0);
+      MyDestroy();
+      o->MyDestroy();
+      GameState::EndFlying();
+      ctl.ArrangeSpheres(false);
+      chainfx::Play(O::Bomtime);
+      return;
+    }
+    if (type == Type::Color) {
+      MyDestroy();
+      for (Sphere* b : o->GetAroundSpheres(2)) {
+        if (b->type == Type::Stone) continue;
+        if (mu) mu->SetMaterial(b->object(), colorIndex);
+        SphereController::ChangeSphereType(*b, static_cast<Type>(colorIndex));
+        if (mu) chainfx::At(mu->colorExplosion, *b, 3.0, true);
       }
-      // A fired hidden ball brings its colour to the board as a spawned one does.
-      if (type == Type::Hidden) SphereController::Add2ListTypes(hiddenType);
-      PushHeadToJoin();
-      beginJointTime = s.time();
-      if (!jointLeader && touchedPusher) pendingReplacingPusher = true;
+      GameState::EndFlying();
+      ctl.ArrangeSpheres(false);
+      chainfx::Play(O::ChangeColor);
+      return;
+    }
+    if (type == Type::Laser || type == Type::Arrow) {
+      if (mu) chainfx::At(mu->bombExplosion, *o, 3.0, true);
+      if (o->iceLayer != 0) RemoveIce(*o);
+      o->MyDestroy();
+      GameState::EndFlying();
+      ctl.ArrangeSpheres(false);
+      chainfx::Play(type == Type::Laser ? O::Bomtime : O::ChangeColor);
       return;
     }
 
-    // --- a joining ball finds the neighbour it still lacks ---
-    if (status == Status::Joining) {
-      if (jointLeader && jointFollower) return;
-      const int i = IndexInList();
-      if (i < 0) return;
-      if (!jointLeader && GetNext(i) == o) {
-        if (o->type == Type::Pusher) {
-          pendingReplacingPusher = true;
-          return;
-        }
-        jointLeader = o;
-        PushHeadToJoin();
-      } else if (!jointFollower && GetPrevious(i) == o) {
-        jointFollower = o;
-      }
-      return;
+    // --- insertion ---
+    chainfx::Play(O::Hit);
+    GameState::EndFlying();
+    BeginJoining();
+    int unused = 0;
+    std::optional<cp::Vec3> front = GetPosition(*o, 1, SPOT_DISTANCE, unused);
+    std::optional<cp::Vec3> back = GetPosition(*o, -1, SPOT_DISTANCE, unused);
+    if (!front || !back) {
+      // Near an end of the path: spots on the straight line through the ball.
+      const cp::Vec3 d = o->destination() - o->position();
+      const float len = glm::length(d);
+      const cp::Vec3 u = len > 1e-6f ? d / len : cp::Vec3(0.0f);
+      front = o->position() + u * SPOT_DISTANCE;
+      back = o->position() - u * SPOT_DISTANCE;
     }
+    const cp::Vec3 p = position();
+    const float dF = glm::dot(p - *front, p - *front);
+    const float dB = glm::dot(p - *back, p - *back);
+    const float aF = AngleDegrees(flyingDirection, *front - p);
+    const float aB = AngleDegrees(flyingDirection, *back - p);
+    bool ahead;
+    if (dF < dB) ahead = !(dF > dB / CHOICE_FACTOR && aB < aF / CHOICE_FACTOR);
+    else ahead = dB > dF / CHOICE_FACTOR && aF < aB / CHOICE_FACTOR;
+    const int at = o->IndexInList();
+    if (ahead) {
+      jointLeader = o->leader();
+      jointFollower = o;
+      ctl.Insert(*this, at);
+    } else {
+      jointLeader = o;
+      jointFollower = o->follower();
+      ctl.Insert(*this, at + 1);
+    }
+    // A fired hidden ball brings its colour to the board as a spawned one does.
+    if (type == Type::Hidden) SphereController::Add2ListTypes(hiddenType);
+    PushHeadToJoin();
+    beginJointTime = s.time();
+    if (!jointLeader && touchedPusher) pendingReplacingPusher = true;
+    return;
+  }
 
-    // --- a section's head reaches the section in front ---
-    if (status == Status::Moving && isHeader() && o->status == Status::Moving && controller &&
-        o->controller.get() == controller.get() && GetNext() == o) {
-      const bool reversing = o->direction != direction;
+  // --- a joining ball finds the neighbour it still lacks ---
+  if (status == Status::Joining) {
+    if (jointLeader && jointFollower) return;
+    const int i = IndexInList();
+    if (i < 0) return;
+    if (!jointLeader && GetNext(i) == o) {
       if (o->type == Type::Pusher) {
-        BeginReplacingPusher(*o);
+        pendingReplacingPusher = true;
         return;
       }
-      if (replacingPusher && !pushing) {
-        EndReplacingPusher();
-        SetSpeed(speed - REPLACE_SPEED);
-      }
-      for (Sphere* b = o; b; b = b->leader()) {
-        b->tweeningTo = tweeningTo;
-        b->direction = direction;
-        if (b->isHeader()) {
-          if (replacingPusher && pushing) {
-            replacingPusher = false;
-            b->pendingEndReplacingPusher = true;
-          }
-          if (pendingEndReplacingPusher) b->pendingEndReplacingPusher = true;
-          if (pushing) {
-            pushing = false;
-            b->pushing = true;
-          }
-          b->SetSpeed(speed);
-        } else {
-          b->SetSpeedAtOnce(speed);
+      jointLeader = o;
+      PushHeadToJoin();
+    } else if (!jointFollower && GetPrevious(i) == o) {
+      jointFollower = o;
+    }
+    return;
+  }
+
+  // --- a section's head reaches the section in front ---
+  if (status == Status::Moving && isHeader() && o->status == Status::Moving && controller &&
+      o->controller.get() == controller.get() && GetNext() == o) {
+    const bool reversing = o->direction != direction;
+    if (o->type == Type::Pusher) {
+      BeginReplacingPusher(*o);
+      return;
+    }
+    if (replacingPusher && !pushing) {
+      EndReplacingPusher();
+      SetSpeed(speed - REPLACE_SPEED);
+    }
+    for (Sphere* b = o; b; b = b->leader()) {
+      b->tweeningTo = tweeningTo;
+      b->direction = direction;
+      if (b->isHeader()) {
+        if (replacingPusher && pushing) {
+          replacingPusher = false;
+          b->pendingEndReplacingPusher = true;
         }
-      }
-      SetLeader(o);
-      Timer::Schedule(*this, 0.0, [self = cp::Ref<Sphere>(this), reversing] {
-        Sphere* me = self.get();
-        if (!reversing || !me) return;
-        GameState::EndReversing();
-        if (SphereController* c = me->controller.get()) c->OnListSpheresChanged(*me, 3);
-      });
-    }
-    return;
-  }
-
-  // --- items, enemy shots and obstacles ---
-  const bool flying = status == Status::Flying;
-  const bool moving = status == Status::Moving;
-  const bool tough = type == Type::Ghost || type == Type::Stone;
-
-  if (flying && (Is(tag, "Item") || Is(tag, "BallTime") || Is(tag, "ItemBoomb") || Is(tag, "Ball1") ||
-                 Is(tag, "vatcan") || Is(tag, "BallThuong"))) {
-    GameState::EndFlying();
-    if (Is(tag, "BallThuong") && mu) {
-      chainfx::AtPoint(mu->bombExplosion, other.position());
-      chainfx::Play(O::Explosion);
-    }
-    DestroyShadow(*this);
-    if (Is(tag, "ItemBoomb") && BallShooter::instance) BallShooter::instance->CreateThunder();
-    if (Is(tag, "vatcan")) {
-      other.SetActive(false);
-      if (mu) chainfx::AtPoint(mu->bombExplosion, other.position(), 2.0);
-      chainfx::Play(O::Explosion);
-    }
-    if (!Is(tag, "Item")) s.Destroy(other);
-    Explode();
-    if (Is(tag, "BallTime")) {
-      x = SphereController::Rng().Range(1, 5);
-      if (TimerCountdown::instance) TimerCountdown::instance->timed += x;
-      if (mu && x - 1 < static_cast<int>(mu->time.size()))
-        chainfx::AtPoint(mu->time[static_cast<std::size_t>(x - 1)], position(), 2.0);
-    }
-    return;
-  }
-
-  if ((Is(tag, "Bullet") || Is(tag, "thunder")) && moving && !tough) {
-    if (iceLayer == 0) {
-      Freeze(*this);
-    } else {
-      if (iceLayer >= MAX_ICE_LAYERS) return;
-      AddIceLayer(*this);
-    }
-    GameState::EndFlying();
-    chainfx::Play(O::ChangeColor);
-    return;
-  }
-
-  if (Is(tag, "Fire") && flying && !tough) {
-    if (mu) chainfx::AtPoint(mu->bombExplosion, other.position(), 1.0);
-    other.SetActive(false);
-    if (UltimateIceBoom* ice = UltimateIceBoom::instance) {
-      if (ice->plane) ice->plane->SetActive(false);
-      if (ice->explosion) ice->explosion->SetActive(false);
-    }
-    GameState::EndFlying();
-    chainfx::Play(O::Explosion);
-    return;
-  }
-
-  const bool repaintable = moving && !tough && type != Type::Pusher;
-  if (repaintable && (Is(tag, "thunder1") || Is(tag, "thunder2") || Is(tag, "thunder3") || Is(tag, "thunder4")) &&
-      type != Type::Hidden && type != Type::Black) {
-    cp::Random& rng = SphereController::Rng();
-    std::string effect = mu ? mu->colorExplosion : std::string();
-    if (Is(tag, "thunder1")) {
-      MakeBlackOrHidden(*this, 6);
-    } else if (Is(tag, "thunder2")) {
-      MakeBlackOrHidden(*this, 7);
-      if (mu) effect = mu->hiddenExplosion;
-    } else {
-      bool repaint = true;
-      if (Is(tag, "thunder4")) {
-        y = rng.Range(0, 2);
-        repaint = y == 1;
-      }
-      if (repaint) {
-        x = rng.Range(6, 8);
-        MakeBlackOrHidden(*this, x);
+        if (pendingEndReplacingPusher) b->pendingEndReplacingPusher = true;
+        if (pushing) {
+          pushing = false;
+          b->pushing = true;
+        }
+        b->SetSpeed(speed);
+      } else {
+        b->SetSpeedAtOnce(speed);
       }
     }
-    if (!effect.empty()) chainfx::At(effect, *this, 3.0, true);
-    GameState::EndFlying();
-    chainfx::Play(O::ChangeColor);
-    return;
-  }
-
-  if (Is(tag, "thunder5") && repaintable) {
-    x = SphereController::Rng().Range(0, std::max(1, SphereController::ballColor));
-    if (mu) mu->SetMaterial(object(), x);
-    SphereController::ChangeSphereType(*this, static_cast<Type>(x));
-    if (mu) chainfx::At(mu->colorExplosion, *this, 3.0, true);
-    GameState::EndFlying();
-    chainfx::Play(O::ChangeColor);
-    return;
-  }
-
-  if (Is(tag, "xoabang") && moving && !tough && iceLayer != 0) {
-    RemoveIce(*this);
-    if (mu) chainfx::At(mu->colorExplosion, *this, 1.0);
-    GameState::EndFlying();
-    return;
-  }
-
-  if (Is(tag, "bua") && moving && type != Type::Pusher && type != Type::Stone) {
-    if (iceLayer != 0) RemoveIce(*this);
-    SphereController* ctl = controller.get();
-    MyDestroy();
-    if (mu) chainfx::At(mu->colorExplosion, *this, 1.0, true);
-    GameState::EndFlying();
-    if (ctl) ctl->ArrangeSpheres(true);
-    chainfx::Play(O::ChangeColor);
+    SetLeader(o);
+    Timer::Schedule(*this, 0.0, [self = cp::Ref<Sphere>(this), reversing] {
+      Sphere* me = self.get();
+      if (!reversing || !me) return;
+      GameState::EndReversing();
+      if (SphereController* c = me->controller.get()) c->OnListSpheresChanged(*me, 3);
+    });
   }
 }
+
+namespace {
+
+// --- items, enemy shots and obstacles ---
+
+bool Tough(const Sphere& b) { return b.type == T::Ghost || b.type == T::Stone; }
+bool Repaintable(const Sphere& b) { return b.status == S::Moving && !Tough(b) && b.type != T::Pusher; }
+
+// A fired ball hits an item, a time ball, an enemy ball or an obstacle: it explodes, and takes
+// what it hit (an item stays for its own handling).
+void HitObject(Sphere& b, cp::Object& other) {
+  if (b.status != S::Flying) return;
+  const std::string& tag = other.tag();
+  MonoUtils* mu = Mu();
+  GameState::EndFlying();
+  if (Is(tag, "BallThuong") && mu) {
+    chainfx::AtPoint(mu->bombExplosion, other.position());
+    chainfx::Play(O::Explosion);
+  }
+  DestroyShadow(b);
+  if (Is(tag, "ItemBoomb") && SphereController::events) SphereController::events->OnThunderItem();
+  if (Is(tag, "vatcan")) {
+    other.SetActive(false);
+    if (mu) chainfx::AtPoint(mu->bombExplosion, other.position(), 2.0);
+    chainfx::Play(O::Explosion);
+  }
+  if (!Is(tag, "Item")) b.scene().Destroy(other);
+  b.Explode();
+  if (Is(tag, "BallTime")) {
+    b.x = SphereController::Rng().Range(1, 5);
+    if (SphereController::events) SphereController::events->OnTimeAdded(b.x);
+    if (mu && b.x - 1 < static_cast<int>(mu->time.size()))
+      chainfx::AtPoint(mu->time[static_cast<std::size_t>(b.x - 1)], b.position(), 2.0);
+  }
+}
+
+// An enemy shot or a thunder freezes a moving ball, or adds a layer to its ice.
+void HitByShot(Sphere& b, cp::Object&) {
+  if (b.status != S::Moving || Tough(b)) return;
+  if (b.iceLayer == 0) {
+    Freeze(b);
+  } else {
+    if (b.iceLayer >= MAX_ICE_LAYERS) return;
+    AddIceLayer(b);
+  }
+  GameState::EndFlying();
+  chainfx::Play(O::ChangeColor);
+}
+
+// A fired ball puts out the fire.
+void HitFire(Sphere& b, cp::Object& other) {
+  if (b.status != S::Flying || Tough(b)) return;
+  if (MonoUtils* mu = Mu()) chainfx::AtPoint(mu->bombExplosion, other.position(), 1.0);
+  other.SetActive(false);
+  if (SphereController::events) SphereController::events->OnFirePutOut();
+  GameState::EndFlying();
+  chainfx::Play(O::Explosion);
+}
+
+// The thunders 1–4 repaint a moving ball black or hidden: 1 black, 2 hidden, 3 either, 4 either
+// one time in two.
+void HitByRepaintingThunder(Sphere& b, cp::Object& other) {
+  if (!Repaintable(b) || b.type == T::Hidden || b.type == T::Black) return;
+  const std::string& tag = other.tag();
+  MonoUtils* mu = Mu();
+  cp::Random& rng = SphereController::Rng();
+  std::string effect = mu ? mu->colorExplosion : std::string();
+  if (Is(tag, "thunder1")) {
+    MakeBlackOrHidden(b, 6);
+  } else if (Is(tag, "thunder2")) {
+    MakeBlackOrHidden(b, 7);
+    if (mu) effect = mu->hiddenExplosion;
+  } else {
+    bool repaint = true;
+    if (Is(tag, "thunder4")) {
+      b.y = rng.Range(0, 2);
+      repaint = b.y == 1;
+    }
+    if (repaint) {
+      b.x = rng.Range(6, 8);
+      MakeBlackOrHidden(b, b.x);
+    }
+  }
+  if (!effect.empty()) chainfx::At(effect, b, 3.0, true);
+  GameState::EndFlying();
+  chainfx::Play(O::ChangeColor);
+}
+
+// The fifth thunder gives a moving ball a random colour of the level.
+void HitByColouringThunder(Sphere& b, cp::Object&) {
+  if (!Repaintable(b)) return;
+  MonoUtils* mu = Mu();
+  b.x = SphereController::Rng().Range(0, std::max(1, SphereController::ballColor));
+  if (mu) mu->SetMaterial(b.object(), b.x);
+  SphereController::ChangeSphereType(b, static_cast<T>(b.x));
+  if (mu) chainfx::At(mu->colorExplosion, b, 3.0, true);
+  GameState::EndFlying();
+  chainfx::Play(O::ChangeColor);
+}
+
+// The ice remover takes all the ice off a moving ball.
+void HitByIceRemover(Sphere& b, cp::Object&) {
+  if (b.status != S::Moving || Tough(b) || b.iceLayer == 0) return;
+  RemoveIce(b);
+  if (MonoUtils* mu = Mu()) chainfx::At(mu->colorExplosion, b, 1.0);
+  GameState::EndFlying();
+}
+
+// The hammer or a falling bomb takes a moving ball off its chain.
+void HitByHammer(Sphere& b, cp::Object&) {
+  if (b.status != S::Moving || b.type == T::Pusher || b.type == T::Stone) return;
+  if (b.iceLayer != 0) RemoveIce(b);
+  SphereController* ctl = b.controller.get();
+  b.MyDestroy();
+  if (MonoUtils* mu = Mu()) chainfx::At(mu->colorExplosion, b, 1.0, true);
+  GameState::EndFlying();
+  if (ctl) ctl->ArrangeSpheres(true);
+  chainfx::Play(O::ChangeColor);
+}
+
+void TouchBall(Sphere& b, cp::Object& other) { b.TouchBall(other); }
+
+// The chain's own rows; enemies and bosses add theirs with contacts::Add.
+std::vector<std::pair<std::string, contacts::Handler>>& Table() {
+  static std::vector<std::pair<std::string, contacts::Handler>> rows = {
+      {"Sphere", TouchBall},
+      {"Item", HitObject},
+      {"BallTime", HitObject},
+      {"ItemBoomb", HitObject},
+      {"Ball1", HitObject},
+      {"vatcan", HitObject},
+      {"BallThuong", HitObject},
+      {"Bullet", HitByShot},
+      {"thunder", HitByShot},
+      {"Fire", HitFire},
+      {"thunder1", HitByRepaintingThunder},
+      {"thunder2", HitByRepaintingThunder},
+      {"thunder3", HitByRepaintingThunder},
+      {"thunder4", HitByRepaintingThunder},
+      {"thunder5", HitByColouringThunder},
+      {"xoabang", HitByIceRemover},
+      {"bua", HitByHammer},
+  };
+  return rows;
+}
+
+}  // namespace
+
+namespace contacts {
+
+void Add(std::string tag, Handler handler) {
+  for (auto& row : Table())
+    if (row.first == tag) {
+      row.second = handler;
+      return;
+    }
+  Table().emplace_back(std::move(tag), handler);
+}
+
+Handler Find(std::string_view tag) {
+  for (const auto& row : Table())
+    if (row.first == tag) return row.second;
+  return nullptr;
+}
+
+}  // namespace contacts

@@ -5,17 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chain/ChainEffects.h"
 #include "chain/Const.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
-#include "level/MainController.h"
 #include "level/MonoUtils.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "shell/Sound.h"
-#include "shooter/BallShooter.h"
 #include "util/CUtils.h"
 #include "util/Timer.h"
 
@@ -36,10 +34,6 @@ namespace {
 constexpr float BONUS_STEP = 2.0f;
 constexpr int BONUS_POINTS = 1000;
 
-void Play(Sound::Others effect) {
-  if (Sound::instance) Sound::instance->Play(effect, 0.5f);
-}
-
 template <typename T>
 void EraseFirst(std::vector<T*>& list, const T* item) {
   auto it = std::find(list.begin(), list.end(), item);
@@ -48,7 +42,7 @@ void EraseFirst(std::vector<T*>& list, const T* item) {
 
 // The scene of the level, for the static operations.
 cp::Scene* LevelScene() {
-  if (MainController::instance) return &MainController::instance->scene();
+  if (SphereController::events) return &SphereController::events->LevelScene();
   if (SphereController::instance) return &SphereController::instance->scene();
   if (MonoUtils::instance) return &MonoUtils::instance->scene();
   return nullptr;
@@ -68,7 +62,7 @@ void SphereController::Awake() {
 
 void SphereController::Start() {
   SetUp();
-  if (BallShooter::instance) BallShooter::instance->SetUp(attacks);
+  if (events) events->OnAttacksSet(attacks);
   StartRoutine(SpawnSchedule());
   ballColor = attacks.colorball;
   RegisterDumps();
@@ -337,7 +331,7 @@ cp::Routine SphereController::SpawnSchedule() {
   cp::Scene& s = scene();
   co_await cp::WaitSeconds(0.5);
   if (MonoUtils* mu = MonoUtils::instance) {
-    const int numPaths = MainController::instance ? MainController::instance->numPaths : attacks.numPaths;
+    const int numPaths = events ? events->NumPaths() : attacks.numPaths;
     if (cp::Object* o = mu->Create(Entry(mu->trace, numPaths - 1)))
       if (Sphere* t = o->Get<Sphere>()) {
         t->Init(*this);
@@ -539,7 +533,7 @@ cp::Routine SphereController::GiveBonus(std::vector<cp::Vec3> positions) {
 // --- boosters ---
 
 void SphereController::ScheduleOnLevel(double delay, std::function<void()> task) {
-  if (MainController::instance) Timer::Schedule(*MainController::instance, delay, std::move(task));
+  if (events) events->Schedule(delay, std::move(task));
   else if (instance) Timer::Schedule(*instance, delay, std::move(task));
 }
 
@@ -549,14 +543,14 @@ void SphereController::Pause() {
   isPausing = true;
   endPausedTime = s->time() + Const::PAUSE_TIME;
   ScheduleOnLevel(Const::PAUSE_TIME, [] { isPausing = false; });
-  Play(Sound::Others::Pause);
+  chainfx::Play(ChainSound::Pause);
 }
 
 namespace {
 
 void EndBackwardRun() {
   std::vector<SphereController*> controllers;
-  if (MainController::instance) controllers = MainController::instance->sphereControllers;
+  if (SphereController::events) controllers = SphereController::events->Chains();
   else if (cp::Scene* s = LevelScene()) controllers = s->FindAll<SphereController>();
   for (SphereController* c : controllers)
     if (c) c->EndBackwarding();
@@ -570,15 +564,15 @@ void SphereController::Backward() {
   isPausing = false;
   GameState::BeginBackwarding();
   ScheduleOnLevel(Const::BACKWARD_TIME, [] { EndBackwardRun(); });
-  Play(Sound::Others::MoveBack);
+  chainfx::Play(ChainSound::MoveBack);
 }
 
 void SphereController::BackwardAds() {
   if (!LevelScene()) return;
   GameState::BeginBackwarding();
   ScheduleOnLevel(Const::BACKWARD_TIME_ADS, [] { EndBackwardRun(); });
-  Play(Sound::Others::MoveBack);
-  if (MainController::instance) MainController::instance->status = MainController::Status::Playing;
+  chainfx::Play(ChainSound::MoveBack);
+  if (events) events->OnPlayResumed();
 }
 
 void SphereController::EndBackwarding() {

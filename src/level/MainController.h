@@ -78,6 +78,19 @@ class MainController : public BaseController, public ChainEvents {
   void OnPathCleared(int index) override { OnCompletePath(index); }
   void OnBonusUntil(double time) override { SetCompleteTime(time); }
   void OnBonus(const cp::Vec3& at, int points) override { GiveCompliment(at, points); }
+  void OnScore(int points) override;
+  void OnSound(ChainSound sound) override;
+  void OnTimeAdded(int seconds) override;
+  void OnFirePutOut() override;
+  void OnAttacksSet(const Attacks& attacks) override;
+  void OnColorsChanged() override;
+  void OnThunderItem() override;
+  cp::Vec3 AimDirection() const override;
+  cp::Scene& LevelScene() override { return scene(); }
+  void Schedule(double delay, std::function<void()> task) override;
+  int NumPaths() const override { return numPaths; }
+  const std::vector<SphereController*>& Chains() const override { return sphereControllers; }
+  void OnPlayResumed() override { status = Status::Playing; }
 
   void OnCompletePath(int pathIndex);
   void SetCompleteTime(double t);

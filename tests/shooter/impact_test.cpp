@@ -8,6 +8,7 @@
 #include "chain/Delete.h"
 #include "chain/GameState.h"
 #include "chain/QuillonUtils.h"
+#include "chain/SphereContacts.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -294,6 +295,40 @@ TEST(Tags, EnemyShotsAndObstaclesActOnTheBallTheyTouch) {
 
   // A stone and a ghost are not touched by shots.
   EXPECT_EQ(level.ball(0).type, T::Sphere1);
+}
+
+namespace {
+// Balls touched by the row under test, in the order they were touched.
+std::vector<Sphere*> touchedByRow;
+}  // namespace
+
+TEST(Tags, ARowAddedForATagActsOnTheBallsThatTouchIt) {
+  ShooterLevel level;
+  level.BuildWave("1 2 3", true);
+  cp::Scene& s = level.scene();
+  auto touch = [&](const std::string& tag, int i) {
+    cp::Object& o = testsupport::Tagged(s, tag, level.at(i));
+    level.Step(2);
+    if (!o.destroyed()) s.Destroy(o);
+    level.Step();
+  };
+  touchedByRow.clear();
+
+  // A tag without a row leaves the ball alone.
+  touch("TestMarker", 1);
+  EXPECT_TRUE(touchedByRow.empty());
+
+  contacts::Add("TestMarker", [](Sphere& b, cp::Object&) { touchedByRow.push_back(&b); });
+  touch("TestMarker", 1);
+  ASSERT_EQ(touchedByRow.size(), 1u);
+  EXPECT_EQ(touchedByRow[0], &level.ball(1));
+
+  // A row added again for the same tag replaces the first.
+  contacts::Add("TestMarker", [](Sphere& b, cp::Object&) { b.iceLayer = 3; });
+  touch("TestMarker", 2);
+  EXPECT_EQ(touchedByRow.size(), 1u);
+  EXPECT_EQ(level.ball(2).iceLayer, 3);
+  EXPECT_EQ(level.ball(1).iceLayer, 0);
 }
 
 TEST(Tags, ADeleteVolumeGoesWhenABallTouchesIt) {
