@@ -129,7 +129,11 @@ void VideoBack::RubiesClick() {
 void VideoBack::DongOver() {
   shell_audio::PlayClick();
   Close();
-  if (MainController::instance) MainController::instance->OnComplete();
+  // Giving up loses the level, even when the chain has meanwhile run out into the holes.
+  if (MainController* level = MainController::instance) {
+    if (level->status != MainController::Status::Completed) level->isWin = false;
+    level->OnComplete();
+  }
 }
 
 void VideoBack::ReplayClick() {

@@ -122,6 +122,13 @@ void MainController::OnApplicationPause(bool paused) {
 void MainController::OnCompletePath(int /*pathIndex*/) {
   ++numCompletePaths;
   if (numCompletePaths != numPaths) return;
+  // The last balls rolled into the holes while the second chance was on offer: an emptied board is
+  // not a cleared one, and nothing is left to continue for.
+  if (VideoBack* offer = VideoBack::instance; offer && offer->IsShowing() && !isWin) {
+    offer->Close();
+    OnComplete();
+    return;
+  }
   isWin = true;
   const double wait = std::max(0.0, completeTime - scene().time());
   Timer::Schedule(*this, wait, [this] { OnComplete(); });

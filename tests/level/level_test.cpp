@@ -177,6 +177,25 @@ TEST(SecondChance, AScriptedLossThroughTheOfferAndItsGiveUpButton) {
   EXPECT_TRUE(g.open().empty());
 }
 
+TEST(SecondChance, ABoardEmptiedIntoTheHolesDuringTheOfferIsALoss) {
+  // Six balls rush into the hole: the fifth brings the offer, the sixth empties the path before
+  // the offer stops the play. Giving up then, or waiting, must both lose.
+  const std::string sixFast = LevelJson(1, {"1 2 3 1 2 3"}, 1000, 3.0f, {3.0f});
+  for (const bool giveUp : {false, true}) {
+    LevelGame g(1, {{1, sixFast}});
+    ASSERT_TRUE(g.RunUntil([&] { return g.main().numCompletePaths == 1 || Completed(g); }, 60.0));
+    if (giveUp && !Completed(g)) {
+      ASSERT_TRUE(g.Click("VideoBackGiveUp"));
+    }
+    ASSERT_TRUE(g.RunUntil([&] { return Completed(g); }, 10.0));
+    EXPECT_EQ(g.main().numBallFallHoles, 6);
+    EXPECT_FALSE(g.main().isWin) << giveUp;
+    EXPECT_EQ(LevelController::GetUnlockLevel(), 1);
+    g.RunFor(0.5);
+    EXPECT_EQ(g.open(), std::vector<std::string>{"Complete"});
+  }
+}
+
 TEST(SecondChance, ReplayFromTheOfferReloadsTheLevelUnpaused) {
   LevelGame g(1, {{1, LONG_PLAY}});
   g.RunFor(0.5);
