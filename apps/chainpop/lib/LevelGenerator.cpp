@@ -160,6 +160,29 @@ Layout DoubleLoop(std::mt19937_64& rng, float top) {
 }
 
 
+// A polyline through `corners` with each inner corner cut: a node `cut` before it and one `cut`
+// after it along the sides, and a node in the middle of a long side so that it stays straight.
+Points CutCorners(const Points& corners, float cut) {
+  auto toward = [](const cp::Vec3& from, const cp::Vec3& to, float d) {
+    const float len = std::sqrt(Distance2(from, to));
+    return len < 1e-4f ? from : from + (to - from) * (d / len);
+  };
+  Points nodes;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const cp::Vec3 c = corners[i];
+    if (i == 0 || i + 1 == corners.size()) {
+      nodes.push_back(c);
+      continue;
+    }
+    const cp::Vec3 a = corners[i - 1], b = corners[i + 1];
+    const cp::Vec3 before = toward(c, a, cut), after = toward(c, b, cut);
+    if (Distance2(a, c) > 4.0f) nodes.push_back((nodes.back() + before) * 0.5f);
+    nodes.push_back(before);
+    nodes.push_back(after);
+  }
+  return nodes;
+}
+
 // A rectangular spiral round the cannon in the middle: straight sides whose corners are cut, so
 // the chain turns on a short bend.
 Layout SquareSpiral(std::mt19937_64& rng, float boardTop) {
@@ -187,25 +210,7 @@ Layout SquareSpiral(std::mt19937_64& rng, float boardTop) {
     if (std::min(right - left, top - bottom) < 2.0f * 1.8f) break;
     corners.push_back(next);
   }
-  Points nodes;
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const cp::Vec3 c = corners[i];
-    if (i == 0 || i + 1 == corners.size()) {
-      nodes.push_back(c);
-      continue;
-    }
-    // Cut the corner: a node 0.45 before it and one 0.45 after it, along the sides.
-    const cp::Vec3 a = corners[i - 1], b = corners[i + 1];
-    auto toward = [](const cp::Vec3& from, const cp::Vec3& to, float d) {
-      const float len = std::sqrt(Distance2(from, to));
-      return len < 1e-4f ? from : from + (to - from) * (d / len);
-    };
-    const cp::Vec3 before = toward(c, a, 0.45f), after = toward(c, b, 0.45f);
-    // A long side gets a node in its middle, so that it stays straight.
-    if (Distance2(a, c) > 4.0f) nodes.push_back((nodes.back() + before) * 0.5f);
-    nodes.push_back(before);
-    nodes.push_back(after);
-  }
+  Points nodes = CutCorners(corners, 0.45f);
   for (cp::Vec3& p : nodes) p = P(sx * p.x, cy + p.y);
   l.paths.push_back(nodes);
   return l;
@@ -222,24 +227,7 @@ Layout Horseshoe(std::mt19937_64& rng, float top) {
   const float sx = Pick(rng, 0, 1) == 0 ? 1.0f : -1.0f;
   const Points corners = {P(-outer, top), P(-outer, bottom), P(outer, bottom), P(outer, top - 0.2f),
                           P(inner, top - 0.2f), P(inner, innerBottom), P(-inner, innerBottom), P(-inner, top - 0.6f)};
-  Points nodes;
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const cp::Vec3 c = corners[i];
-    if (i == 0 || i + 1 == corners.size()) {
-      nodes.push_back(c);
-      continue;
-    }
-    const cp::Vec3 a = corners[i - 1], b = corners[i + 1];
-    const float r = std::min(0.45f, 0.45f * gap);
-    auto toward = [](const cp::Vec3& from, const cp::Vec3& to, float d) {
-      const float len = std::sqrt(Distance2(from, to));
-      return len < 1e-4f ? from : from + (to - from) * (d / len);
-    };
-    const cp::Vec3 before = toward(c, a, r), after = toward(c, b, r);
-    if (Distance2(a, c) > 4.0f) nodes.push_back((nodes.back() + before) * 0.5f);
-    nodes.push_back(before);
-    nodes.push_back(after);
-  }
+  Points nodes = CutCorners(corners, std::min(0.45f, 0.45f * gap));
   for (cp::Vec3& p : nodes) p.x *= sx;
   l.paths.push_back(nodes);
   l.cannon = P(0.0f, innerBottom + Uniform(rng, 1.7f, 2.3f));
