@@ -199,18 +199,26 @@ void Lagoon(Paint& p) {
     const float edge = std::min(u, 1.0f - u) - shore;
     const float top = 0.2f + 0.02f * std::sin(u * 8.0f);
     const float land = std::max(-edge, top - v);
-    if (land > 0.0f) {
-      Color sand = Mix(Color::Hex(0xF0D9A0FF), Color::Hex(0xD9B97AFF), Fbm(x * 0.04f, y * 0.04f, 6, 2));
-      if (land < 0.012f) sand = Mix(sand, Color::White(), 0.6f * (1.0f - land / 0.012f));  // foam
-      return Vignette(sand, u, v);
-    }
-    const float depth = Smooth(0.0f, 0.12f, std::min(-edge, v - top));
-    Color water = Mix(Color::Hex(0x3BB8B4FF), Color::Hex(0x12627EFF), depth);
-    // Caustic light: bright thin lines where two ripple fields cross.
-    const float n1 = Fbm(x * 0.02f, y * 0.02f, 31), n2 = Fbm(x * 0.02f + 7, y * 0.02f + 3, 37);
-    const float lines = std::pow(1.0f - std::fabs(std::sin((n1 - n2) * 18.0f)), 6.0f);
-    water = Mix(water, Color::Hex(0xCFFFF6FF), lines * (0.22f - 0.1f * depth));
-    return Vignette(water, u, v, 0.25f);
+    const auto sand = [&] {
+      Color c = Mix(Color::Hex(0xF0D9A0FF), Color::Hex(0xD9B97AFF), Fbm(x * 0.04f, y * 0.04f, 6, 2));
+      if (land < 0.012f) c = Mix(c, Color::White(), 0.6f * (1.0f - std::max(land, 0.0f) / 0.012f));  // foam
+      return c;
+    };
+    const auto water = [&] {
+      const float depth = Smooth(0.0f, 0.12f, std::max(0.0f, std::min(-edge, v - top)));
+      Color c = Mix(Color::Hex(0x3BB8B4FF), Color::Hex(0x12627EFF), depth);
+      // Caustic light: bright thin lines where two ripple fields cross.
+      const float n1 = Fbm(x * 0.02f, y * 0.02f, 31), n2 = Fbm(x * 0.02f + 7, y * 0.02f + 3, 37);
+      const float lines = std::pow(1.0f - std::fabs(std::sin((n1 - n2) * 18.0f)), 6.0f);
+      return Mix(c, Color::Hex(0xCFFFF6FF), lines * (0.22f - 0.1f * depth));
+    };
+    // The shore line is blended over about a pixel, so that it does not stair-step once the
+    // backdrop is scaled up to the screen.
+    constexpr float BLEND = 1.0f / W;
+    if (land >= BLEND) return Vignette(sand(), u, v);
+    if (land <= -BLEND) return Vignette(water(), u, v, 0.25f);
+    const float t = (land + BLEND) / (2.0f * BLEND);
+    return Mix(Vignette(water(), u, v, 0.25f), Vignette(sand(), u, v), t);
   });
   Palm(p, {0.12f * W, 0.3f * H}, 90, false);
   Palm(p, {0.9f * W, 0.62f * H}, 80, true);
