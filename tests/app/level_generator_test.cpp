@@ -17,7 +17,7 @@
 namespace {
 
 TEST(LevelGenerator, EveryDraftKeptPassesTheRules) {
-  std::set<std::string> families;
+  std::set<std::string> families, cannons;
   for (const std::uint64_t seed : {1u, 7u})
     for (int level = 13; level <= 199; level += seed == 1 ? 2 : 9) {
       const chainpop::GeneratedLevel g = chainpop::GenerateLevel(chainpop::RampFor(level), seed);
@@ -28,8 +28,11 @@ TEST(LevelGenerator, EveryDraftKeptPassesTheRules) {
       EXPECT_EQ(load.level->attacks.colorball, chainpop::RampFor(level).colours - (load.level->attacks.numPaths > 1 ? 1 : 0))
           << "level " << level;
       families.insert(g.shape);
+      cannons.insert(g.file["shooterType"].get<std::string>());
     }
   EXPECT_EQ(families.size(), 10u) << "every path family is drafted somewhere";
+  // A draft is kept only once it passes, so a cannon row the rules refuse would leave no slider.
+  EXPECT_EQ(cannons, (std::set<std::string>{"Rotate", "Up", "Down"}));
 }
 
 TEST(LevelGenerator, GuideLevelsShowWhatTheirGuideExplains) {

@@ -27,10 +27,14 @@ std::string Level(const std::string& paths, const std::string& extra = "") {
          paths + "]" + extra + "}";
 }
 
-// The same with a cannon that slides along the bottom row.
-std::string Sliding(const std::string& paths, const std::string& extra = "") {
-  std::string level = Level(paths, extra);
-  return level.replace(level.find(R"("cannonPosition": [0, 0.5])"), 26, R"("shooterType": "Up", "cannonPosition": [0, -5.0])");
+// The same with the cannon elsewhere: `at` is "[x, y]" with, for a sliding one, its type before.
+std::string Moved(std::string level, const std::string& at) {
+  return level.replace(level.find(R"("cannonPosition": [0, 0.5])"), 26, R"("cannonPosition": )" + at);
+}
+
+// The same with a cannon that slides along the bottom row, as low as it can stand.
+std::string Sliding(const std::string& paths, const std::string& extra = "", const std::string& y = "-4.67") {
+  return Moved(Level(paths, extra), "[0, " + y + "], \"shooterType\": \"Up\"");
 }
 
 TEST(LevelRules, AGoodLevelPasses) {
@@ -39,8 +43,10 @@ TEST(LevelRules, AGoodLevelPasses) {
   EXPECT_TRUE(Faults(Level(R"({"nodes": [[1.5, 4.6], [-3.0, 1.0], [-2.0, -3.5], [2.0, -3.5]]})")).empty());
   // A sliding cannon low on the board, an enemy on the open board and the cannon's buttons, which
   // have no body of their own, beside it.
-  EXPECT_TRUE(Faults(Sliding(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -3.2], [2.0, -3.2], [3.0, 0.0], [3.0, 4.0]]})", R"(, "quad": {"objects": [{"template": "Ban", "position": [0, 3]},
+  EXPECT_TRUE(Faults(Sliding(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -3.0], [2.0, -3.0], [3.0, 0.0], [3.0, 4.0]]})", R"(, "quad": {"objects": [{"template": "Ban", "position": [0, 3]},
       {"template": "MoveCannonLeft", "position": [-2.0, -4.9]}]})")).empty());
+  // A turning cannon as low as it can stand, under a path that keeps the barrel's reach.
+  EXPECT_TRUE(Faults(Moved(Level(R"({"nodes": [[-3.0, 4.0], [-3.0, 0.0], [-2.0, -3.0], [2.0, -3.0], [3.0, 0.0], [3.0, 4.0]]})"), "[0, -4.67]")).empty());
 }
 
 TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
@@ -88,8 +94,11 @@ TEST(LevelRules, EachBrokenRuleIsReportedWithItsField) {
        Level(GOOD_PATH, R"(, "quad": {"objects": [{"template": "BanOTren2", "position": [0, 4.2],
            "settings": {"mover": {"A": [-2.0, 4.2], "B": [2.0, 4.2]}}}]})"),
        "quad.objects[0].settings.mover.A", "rubies counter"},
-      {"a cannon under the footer", Level(GOOD_PATH).replace(Level(GOOD_PATH).find("[0, 0.5]"), 8, "[0, -5.5]"),
-       "cannonPosition", "footer"},
+      {"a cannon under the footer", Moved(Level(GOOD_PATH), "[0, -5.5]"), "cannonPosition", "footer"},
+      // The turret and the next ball reach 0.41 below the centre, the footer's top is at -5.08.
+      {"a sliding cannon half under the footer", Sliding(GOOD_PATH, "", "-5.0"), "cannonPosition", "sinks into the booster footer"},
+      {"a turning cannon clipped by the footer", Moved(Level(GOOD_PATH), "[0, -4.8]"), "cannonPosition", "sinks into the booster footer"},
+      {"a cannon a hair too low", Sliding(GOOD_PATH, "", "-4.68"), "cannonPosition", "-4.67 or above"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> faults = Faults(c.level);

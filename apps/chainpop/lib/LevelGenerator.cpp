@@ -28,6 +28,9 @@ constexpr float LEFT = -3.0f, RIGHT = 3.0f, TOP = 3.9f, BOTTOM = -3.3f;
 // A lower top where a shooter floats under the top bar, and one under the countdown's text.
 constexpr float TOP_UNDER_SHOOTER = 3.3f;
 constexpr float TOP_UNDER_COUNTDOWN = 3.15f;
+// A sliding cannon's row: as low as the whole cannon stays above the booster footer, rounded up to
+// the hundredths the file keeps (the slack absorbs the sum's float noise).
+const float SLIDING_ROW = std::ceil(content::LOWEST_CANNON_Y * 100.0f - 0.01f) / 100.0f;
 
 struct Layout {
   std::vector<Points> paths;
@@ -76,7 +79,7 @@ Layout Serpentine(std::mt19937_64& rng, const LayoutWish& wish, float slant) {
   // A sliding cannon under a serpentine reaches every row's ends; half the time it turns instead.
   if (Pick(rng, 0, 1) == 0 && !wish.bottomRotate) {
     l.shooter = wish.bothSliders && Pick(rng, 0, 1) == 0 ? "Down" : "Up";
-    l.cannon = P(0.0f, -5.0f);
+    l.cannon = P(0.0f, SLIDING_ROW);
   }
   return l;
 }
@@ -259,7 +262,7 @@ Layout Wavy(std::mt19937_64& rng, const LayoutWish& wish) {
   l.paths.push_back(nodes);
   if (!wish.bottomRotate && Pick(rng, 0, 2) > 0) {
     l.shooter = wish.bothSliders && Pick(rng, 0, 1) == 0 ? "Down" : "Up";
-    l.cannon = P(0.0f, -5.0f);
+    l.cannon = P(0.0f, SLIDING_ROW);
   }
   return l;
 }
