@@ -140,12 +140,14 @@ class Rules {
   }
 
   void CheckCannon(const cp::Vec3& c) {
-    if (std::fabs(c.x) > SCREEN_HALF_WIDTH || c.y > HEADER_BOTTOM || c.y < FOOTER_TOP)
+    if (std::fabs(c.x) > SCREEN_HALF_WIDTH || c.y > HEADER_BOTTOM || c.y < FOOTER_TOP) {
       Fault("cannonPosition", "expected a place on the play area between the top bar and the footer (x within ±" +
                                   Num(SCREEN_HALF_WIDTH) + ", y " + Num(FOOTER_TOP) + " to " + Num(HEADER_BOTTOM) +
                                   "), found " + Point(c));
-    // A little slack for the hundredths of the file: -4.67 keeps clear.
-    else if (c.y < LOWEST_CANNON_Y - 1e-4f)
+      return;
+    }
+    // The slack lets a file's -4.67 through whichever way its float rounds.
+    if (c.y < LOWEST_CANNON_Y - 1e-4f)
       Fault("cannonPosition", "the cannon sinks into the booster footer at " + Point(c) + " (its turret and the next ball reach " +
                                   Num(CANNON_BOTTOM) + " below its centre and the footer's top is at y " + Num(FOOTER_TOP) +
                                   ": y " + Num(LOWEST_CANNON_Y) + " or above expected)");

@@ -26,11 +26,10 @@ inline constexpr float CANNON_CLEARANCE = 0.45f + 0.26f;
 inline constexpr float CANNON_BARREL = 0.94f;
 inline constexpr float CANNON_REACH = CANNON_BARREL + 0.26f;
 // How far the cannon shows below its centre with the barrel up, as it stands while a level starts
-// and a sliding cannon always: the turret's dome (52 pixels) reaches lower than the next ball it
-// holds (0.12 below the centre, a ball's radius round it).
+// and a sliding cannon always: the turret's dome (52 pixels of the picture) reaches lower than the
+// next ball it holds (0.12 below the centre, a ball's radius round it).
 inline constexpr float CANNON_BOTTOM = 0.41f;
-// The lowest a cannon stands with all of it above the booster footer, in the hundredths a level
-// file keeps.
+// The lowest a cannon stands with all of it above the booster footer (-4.67).
 inline constexpr float LOWEST_CANNON_Y = FOOTER_TOP + CANNON_BOTTOM;
 
 // A piece of the level's interface that stands over the board, in world units at 9:16: balls
