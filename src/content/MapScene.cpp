@@ -193,8 +193,9 @@ class StarsCounter : public cp::Behaviour {
   }
 };
 
-// Switches off the land groups outside the view: 200 levels of ground, trail and props are far
-// more than a screen, and only the view is drawn.
+// Switches off what lies outside the view: 200 levels of ground, trail and props, and the labels
+// and stars of 200 buttons, are far more than a screen, and only the view is drawn. The buttons
+// themselves stay on (they take clicks by name and keep their state); only their looks go.
 class MapCuller : public cp::Behaviour {
  public:
   struct Group {
@@ -204,10 +205,13 @@ class MapCuller : public cp::Behaviour {
   MapController* map = nullptr;
   RectTransform* view = nullptr;
   std::vector<Group> groups;
+  // The looks of the level buttons (their labels, stars and locks).
+  std::vector<Group> looks;
   void LateUpdate() override {
     if (!map || !view) return;
     const float y0 = map->scrollY() - CULL_MARGIN, y1 = map->scrollY() + view->Rect().h + CULL_MARGIN;
     for (const Group& g : groups) g.object->SetActive(g.top >= y0 && g.bottom <= y1);
+    for (const Group& g : looks) g.object->SetActive(g.top >= y0 && g.bottom <= y1);
   }
 };
 
@@ -316,8 +320,9 @@ void BuildFinale(cp::Object& content) {
 
 // --- the level buttons ---
 
-void BuildLevelButton(cp::Object& holder, int level) {
-  cp::Object& o = Element(holder, "MapLevel" + std::to_string(level), {0.0f, 0.0f}, MapButtonPosition(level), Vec2(BUTTON_SIZE));
+void BuildLevelButton(cp::Object& holder, int level, MapCuller& culler) {
+  const Vec2 at = MapButtonPosition(level);
+  cp::Object& o = Element(holder, "MapLevel" + std::to_string(level), {0.0f, 0.0f}, at, Vec2(BUTTON_SIZE));
   auto& face = Picture(o, art::MapLevelButton(art::MapButtonLook::Open), Color::White(), true);
   o.Add<ui::Button>();
   auto& look = o.Add<CButton>();
@@ -326,7 +331,10 @@ void BuildLevelButton(cp::Object& holder, int level) {
   look.inactiveSprites = {art::MapLevelButton(art::MapButtonLook::Locked)};
   look.activeTextColor = Color::White();
   look.inActiveTextColor = Color::Hex(0xE4E7EEFF);
-  auto& text = Label(o, "Label", std::to_string(level), level >= 100 ? 34 : 46, {0.0f, 0.0f}, {BUTTON_SIZE, 60.0f}, Color::White());
+  // What is drawn over the face, in one holder that the culler switches off out of view.
+  cp::Object& looks = Element(o, "Look", {0.5f, 0.5f}, {0.0f, 0.0f}, Vec2(BUTTON_SIZE));
+  culler.looks.push_back({&looks, at.y - BUTTON_SIZE * 0.5f, at.y + 120.0f});
+  auto& text = Label(looks, "Label", std::to_string(level), level >= 100 ? 34 : 46, {0.0f, 0.0f}, {BUTTON_SIZE, 60.0f}, Color::White());
   text.outline = 3.5f;
   look.buttonText = &text;
 
@@ -334,7 +342,7 @@ void BuildLevelButton(cp::Object& holder, int level) {
   button.levelText = &text;
   button.starEffect = STAR_EFFECT;
   button.passedSprite = art::MapLevelButton(art::MapButtonLook::Done);
-  cp::Object& stars = Element(o, "Stars", {0.5f, 0.5f}, {0.0f, 64.0f}, {130.0f, 56.0f});
+  cp::Object& stars = Element(looks, "Stars", {0.5f, 0.5f}, {0.0f, 64.0f}, {130.0f, 56.0f});
   const Vec2 slots[3] = {{-38.0f, -6.0f}, {0.0f, 4.0f}, {38.0f, -6.0f}};
   const float sizes[3] = {40.0f, 48.0f, 40.0f};
   cp::Object* lit[3];
@@ -349,7 +357,7 @@ void BuildLevelButton(cp::Object& holder, int level) {
   button.star3 = lit[2];
   stars.SetActive(false);
 
-  cp::Object& lock = Element(o, "Lock", {0.5f, 0.5f}, {34.0f, -34.0f}, {44.0f, 44.0f});
+  cp::Object& lock = Element(looks, "Lock", {0.5f, 0.5f}, {34.0f, -34.0f}, {44.0f, 44.0f});
   Picture(lock, art::IconSprite(art::Icon::Lock));
   lock.SetActive(false);
   auto& badge = o.Add<LockBadge>();
@@ -449,7 +457,7 @@ void BuildMap(cp::Scene& s, const ContentOptions& options) {
 
   cp::Object& buttons = s.CreateObject("LevelButtons", &contentObj);
   buttons.Add<RectTransform>().Stretch();
-  for (int level = 1; level <= CommonConst::TOTAL_LEVELS; ++level) BuildLevelButton(buttons, level);
+  for (int level = 1; level <= CommonConst::TOTAL_LEVELS; ++level) BuildLevelButton(buttons, level, culler);
 
   BuildBars(s);
   BuildDialogLayer(s);

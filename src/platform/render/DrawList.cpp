@@ -1,5 +1,6 @@
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/PixelFrames.h"
@@ -11,7 +12,17 @@ void DrawList::Clear() {
   indices_.clear();
   batches_.clear();
   clip_.reset();
+  target_.reset();
   quads_ = 0;
+}
+
+bool DrawList::Hidden(float x0, float y0, float x1, float y1) const {
+  // A pixel is drawn when its centre is inside: a box that only touches an edge shows nothing.
+  const auto outside = [&](const IntRect& r) {
+    return x1 <= static_cast<float>(r.x) || y1 <= static_cast<float>(r.y) || x0 >= static_cast<float>(r.x + r.w) ||
+           y0 >= static_cast<float>(r.y + r.h);
+  };
+  return (target_ && outside(*target_)) || (clip_ && outside(*clip_));
 }
 
 DrawList::Batch& DrawList::BatchFor(const Image* image, Blend blend, std::size_t addIndices) {
@@ -25,6 +36,11 @@ DrawList::Batch& DrawList::BatchFor(const Image* image, Blend blend, std::size_t
 void DrawList::QuadUV(const Image* image, const Vec2 c[4], float u0, float v0, float u1, float v1,
                       const Color& color, Blend blend) {
   if (color.a <= 0.0f) return;
+  if (target_) {
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (Hidden(x0, y0, x1, y1)) return;
+  }
   const std::uint8_t r = Color::Byte(color.r), g = Color::Byte(color.g), b = Color::Byte(color.b),
                      a = Color::Byte(color.a);
   const int base = static_cast<int>(vertices_.size());
@@ -103,6 +119,10 @@ void DrawList::AppendExact(const DrawList& other) {
       const Vec2 corners[4] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
       const Color c{p[0].r / 255.0f, p[0].g / 255.0f, p[0].b / 255.0f, p[0].a / 255.0f};
       i += 6;
+      // Nothing is resized for a picture that does not show.
+      if (target_ && Hidden(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+                            std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y})))
+        continue;
       const bool upright = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x &&
                            p[0].v == p[1].v && p[1].u == p[2].u && p[2].v == p[3].v && p[3].u == p[0].u &&
                            p[0].x < p[1].x && p[0].y < p[3].y && p[0].u < p[1].u && p[0].v < p[3].v;

@@ -1,6 +1,8 @@
 #pragma once
 // The quads of one frame in the order they are drawn, in target pixels. Consecutive quads with the
-// same image, blend mode and clip form one batch: one geometry call on the back end.
+// same image, blend mode and clip form one batch: one geometry call on the back end. Given the
+// target's size, it leaves out what falls wholly outside the target or the clip (a long scroll of
+// which only a screen shows), so that neither the back end nor the batching sees it.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,7 +30,11 @@ class DrawList {
     std::size_t firstIndex, indexCount;
   };
 
+  // Clears the quads, the clip and the target.
   void Clear();
+  // The target's size in pixels: quads wholly outside it, or outside the clip, are left out. None
+  // (the default): every quad is kept.
+  void SetTarget(int width, int height) { target_ = IntRect{0, 0, width, height}; }
   // Pixel clip for the quads that follow (scroll views), or none.
   void SetClip(std::optional<IntRect> clip) { clip_ = clip; }
   const std::optional<IntRect>& clip() const { return clip_; }
@@ -59,6 +65,10 @@ class DrawList {
 
  private:
   Batch& BatchFor(const Image* image, Blend blend, std::size_t addIndices);
+  // Whether nothing of the box [x0,x1]×[y0,y1] (target pixels) can show: outside the target or
+  // the clip.
+  bool Hidden(float x0, float y0, float x1, float y1) const;
+  std::optional<IntRect> target_;
   std::vector<DrawVertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;

@@ -24,6 +24,7 @@ Color SceneRenderer::Background(const Scene& scene) {
 
 void SceneRenderer::BuildFrame(Scene& scene, int width, int height, DrawList& out, bool exactPixels) {
   out.Clear();
+  out.SetTarget(width, height);
   WorldView view;
   view.exactPixels = exactPixels;
   view.width = width;
