@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "content/art/MapArt.h"
 #include "economy/RewardedButton.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/render/Text.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -49,12 +52,31 @@ constexpr float LAND_HEIGHT = 3400.0f;
 // The first button of a land sits this far above the land's start; the next ones a step apart.
 constexpr float FIRST_BUTTON = 260.0f;
 constexpr float BUTTON_STEP = 160.0f;
-// Above the last land: room for the finale and the header.
-constexpr float TOP_ROOM = 420.0f;
 constexpr float BUTTON_SIZE = 112.0f;
 // The trail swings this far either side of the middle, one swing every few levels.
 constexpr float SWING = 205.0f;
 constexpr float SWING_PER_LEVEL = 0.72f;
+
+// The top end is laid out by hand for the view of the map scrolled to its end, whatever the
+// screen's shape (the interface is 1280 to 1560 virtual pixels high): the header and the bars
+// under it take the top 226 pixels, the finale stands below them, then the last three levels; Play
+// stands at the bottom of the screen, between 1142 and 1490 pixels below the map's top (lifted
+// on the tallest screens), where a long stretch of trail climbs with no button on it.
+constexpr int TOP_END_FIRST = 190;
+// The trail's x for levels 190 to 200: a swing wide enough that the frontier's marker, over its
+// button, stays clear of the next level's button.
+constexpr float TOP_END_X[] = {195.0f, 300.0f, 410.0f, 515.0f, 605.0f, 500.0f, 395.0f, 290.0f, 430.0f, 300.0f, 420.0f};
+// Levels 198 to 200 are placed down from the map's top (levels up to 197 keep the usual rise).
+constexpr int LAST_THREE = 198;
+constexpr float LAST_THREE_FROM_TOP[] = {1040.0f, 860.0f, 680.0f};
+// The map's top lies this far above level 197: the stretch of trail below level 198, long enough
+// that level 197 and its stars stay below even the tallest view of the map's top.
+constexpr float TOP_ABOVE_197 = 1652.0f;
+// Where the climb below level 198 bends (x, and y below the map's top): with the map scrolled to
+// its end, it winds down under Play.
+constexpr Vec2 CLIMB_BENDS[] = {{175.0f, 1450.0f}, {535.0f, 1235.0f}};
+// The finale's middle, below the map's top.
+constexpr float FINALE_FROM_TOP = 380.0f;
 constexpr float STONE_GAP = 30.0f;
 // Land groups this far outside the view are switched off (they cost drawing only).
 constexpr float CULL_MARGIN = 320.0f;
@@ -78,15 +100,37 @@ float Hash01(int a, int b) {
   return static_cast<float>((h ^ (h >> 13)) & 0xFFFFu) / 65536.0f;
 }
 
-// The trail's x at a height of the map: between two buttons, along the line joining them.
+// A point the trail passes: a level's button, or a bend between two buttons (level 0).
+struct TrailPoint {
+  Vec2 at;
+  int level;
+};
+
+// The trail from level 1 up, each point higher than the one before.
+const std::vector<TrailPoint>& Trail() {
+  static const std::vector<TrailPoint> points = [] {
+    std::vector<TrailPoint> out;
+    for (int level = 1; level <= CommonConst::TOTAL_LEVELS; ++level) {
+      out.push_back({MapButtonPosition(level), level});
+      // The long climb below the last three levels winds from side to side.
+      if (level == LAST_THREE - 1)
+        for (const Vec2& bend : CLIMB_BENDS) out.push_back({{bend.x, MapContentHeight() - bend.y}, 0});
+    }
+    return out;
+  }();
+  return points;
+}
+
+// The trail's x at a height of the map: between two of its points, along the line joining them.
 float TrailX(float y) {
-  for (int level = 1; level < CommonConst::TOTAL_LEVELS; ++level) {
-    const Vec2 a = MapButtonPosition(level), b = MapButtonPosition(level + 1);
+  const auto& trail = Trail();
+  for (std::size_t k = 0; k + 1 < trail.size(); ++k) {
+    const Vec2 a = trail[k].at, b = trail[k + 1].at;
     if (y > b.y) continue;
     if (y <= a.y) return a.x;
     return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
   }
-  return MapButtonPosition(CommonConst::TOTAL_LEVELS).x;
+  return trail.back().at.x;
 }
 
 cp::Object& Element(cp::Object& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
@@ -177,6 +221,60 @@ class LockBadge : public cp::Behaviour {
   }
 };
 
+// Virtual pixels of an element's canvas to screen pixels.
+float PixelsPerVirtual(const RectTransform& rt) {
+  const cp::Input& in = rt.scene().input();
+  for (const cp::Object* o = &rt.object(); o; o = o->parent())
+    if (const auto* canvas = o->Get<ui::Canvas>()) {
+      const float w = canvas->ScreenVirtualSize(in.screenWidth(), in.screenHeight()).x;
+      return w > 0.0f && in.screenWidth() > 0 ? static_cast<float>(in.screenWidth()) / w : 1.0f;
+    }
+  return 1.0f;
+}
+
+// Keeps Play clear of the ads at the bottom of the screen: while the banner (it comes with the
+// shop) or the big banner (with some dialogs) shows, the footer stands above it. The ads have a
+// canvas of their own, so the two are compared in screen pixels.
+class FooterClearsAds : public cp::Behaviour {
+ public:
+  static constexpr float GAP = 8.0f;  // virtual pixels between the ad's top and the footer
+  RectTransform* footer = nullptr;
+
+  void Start() override {
+    // (Hidden ones too: the ads are switched on and off as they show.)
+    for (const auto& o : scene().objects())
+      if (!o->destroyed() && (o->name() == "AdBanner" || o->name() == "AdBigBanner")) ads_.emplace_back(o.get());
+  }
+  void LateUpdate() override {
+    if (!footer) return;
+    // Where the footer stands without ads (MapFooter has placed it for the screen's shape).
+    if (!placed_) base_ = footer->anchoredPosition;
+    placed_ = true;
+    footer->anchoredPosition = base_;
+    const ui::RectF at = OnScreen(*footer);
+    float adTop = 0.0f;  // the highest top of the ads over the footer, screen pixels from the bottom
+    for (const cp::Ref<cp::Object>& ad : ads_)
+      if (const cp::Object* o = ad.get(); o && o->activeInHierarchy())
+        if (const auto* rt = o->Get<RectTransform>()) {
+          const ui::RectF r = OnScreen(*rt);
+          if (r.x < at.x + at.w && at.x < r.x + r.w && r.y < at.y + at.h && at.y < r.y + r.h) adTop = std::max(adTop, r.y + r.h);
+        }
+    if (adTop > 0.0f) footer->anchoredPosition.y += (adTop - at.y) / PixelsPerVirtual(*footer) + GAP;
+  }
+
+  // An element's rectangle in screen pixels from the screen's bottom left.
+  static ui::RectF OnScreen(const RectTransform& rt) {
+    const ui::RectF r = rt.Rect();
+    const float k = PixelsPerVirtual(rt);
+    return {r.x * k, r.y * k, r.w * k, r.h * k};
+  }
+
+ private:
+  std::vector<cp::Ref<cp::Object>> ads_;
+  cp::Vec2 base_{0.0f};
+  bool placed_ = false;
+};
+
 // The header's count of the stars won: the stored counts of the levels behind the frontier. A
 // level there that has no count (the frontier moved by other means) wears a star but earned none.
 class StarsCounter : public cp::Behaviour {
@@ -261,9 +359,14 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
   const int first = land * art::LEVELS_PER_LAND + 1;
   const int last = std::min(CommonConst::TOTAL_LEVELS, first + art::LEVELS_PER_LAND - 1);
   const int frontier = LevelController::GetUnlockLevel();
-  for (int level = std::max(1, first - 1); level <= last && level < CommonConst::TOTAL_LEVELS; ++level) {
-    const Vec2 p0 = MapButtonPosition(std::max(1, level - 1)), p1 = MapButtonPosition(level);
-    const Vec2 p2 = MapButtonPosition(level + 1), p3 = MapButtonPosition(std::min(CommonConst::TOTAL_LEVELS, level + 2));
+  // Whether a stone at q would lie under the button of a trail point (none under a bend).
+  auto underButton = [frontier](Vec2 q, const TrailPoint& p) { return p.level > 0 && UnderButton(q, p.at, p.level < frontier); };
+  const auto& points = Trail();
+  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+    // Only the pieces of the trail that reach into this land.
+    if (points[k + 1].at.y < bottom || points[k].at.y >= bottom + height) continue;
+    const TrailPoint &a = points[k], &b = points[k + 1];
+    const Vec2 p0 = points[k > 0 ? k - 1 : 0].at, p1 = a.at, p2 = b.at, p3 = points[std::min(k + 2, points.size() - 1)].at;
     auto curve = [&](float t) {
       const float t2 = t * t, t3 = t2 * t;
       return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 + (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
@@ -276,7 +379,7 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
       prev = q;
       if (travelled < STONE_GAP) continue;
       travelled = 0.0f;
-      if (UnderButton(q, p1, level < frontier) || UnderButton(q, p2, level + 1 < frontier)) continue;
+      if (underButton(q, a) || underButton(q, b)) continue;
       // Each stone belongs to the land it lies in.
       if (q.y < bottom || q.y >= bottom + height) continue;
       Picture(Element(group, "Stone", {0.0f, 0.0f}, at(q), {40.0f, 28.0f}), art::MapTrailStone(land));
@@ -284,8 +387,8 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
   }
   // Props beside the trail, the farther ones drawn first.
   std::vector<Prop> props;
-  // (The last land keeps its top for the finale.)
-  const float span = (land == art::MAP_LANDS - 1 ? height - TOP_ROOM : height) - 120.0f;
+  // (The last land keeps its top, above the last level, for the finale.)
+  const float span = (land == art::MAP_LANDS - 1 ? MapButtonPosition(CommonConst::TOTAL_LEVELS).y - bottom : height) - 120.0f;
   for (int k = 0; k < 22; ++k) AddProp(props, bottom + 60.0f + span * (static_cast<float>(k) + Hash01(land, k) * 0.8f) / 22.0f, land * 100 + k);
   // Bushes of the land below along the seam, away from the trail.
   if (land > 0)
@@ -311,7 +414,7 @@ void BuildLand(cp::Object& content, int land, float bottom, float height, MapCul
 }
 
 void BuildFinale(cp::Object& content) {
-  const float y = MapContentHeight() - TOP_ROOM * 0.5f + 10.0f;
+  const float y = MapContentHeight() - FINALE_FROM_TOP;
   cp::Object& top = Element(content, "Finale", {0.5f, 0.0f}, {0.0f, y}, {260.0f, 260.0f});
   Picture(Element(top, "FinaleGlow", {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 260.0f}), art::MapGlow());
   Picture(Element(top, "FinaleStar", {0.5f, 0.5f}, {0.0f, 6.0f}, {150.0f, 150.0f}), art::StarSprite(true));
@@ -405,6 +508,7 @@ void BuildBars(cp::Scene& s) {
   auto& lift = footer.Add<MapFooter>();
   lift.rectTransform = footer.Get<RectTransform>();
   lift.tallPosition = {0.0f, 124.0f};
+  footer.Add<FooterClearsAds>().footer = lift.rectTransform;
   const int next = std::clamp(LevelController::GetUnlockLevel(), 1, CommonConst::TOTAL_LEVELS);
   BarButton(footer, "MapPlay", art::ButtonColor::Green, art::Icon::Play, "Play  " + std::to_string(next), {0.0f, 0.0f}, {380.0f, 108.0f},
             [&s, next] {
@@ -475,14 +579,30 @@ void BuildMap(cp::Scene& s, const ContentOptions& options) {
 
 }  // namespace
 
-cp::Vec2 MapButtonPosition(int level) {
-  const int i = std::clamp(level, 1, CommonConst::TOTAL_LEVELS) - 1;
+namespace {
+
+// A level's place on the usual rise: a step up from the one before, swinging about the middle.
+Vec2 UsualPosition(int level) {
+  const int i = level - 1;
   const int land = i / art::LEVELS_PER_LAND, step = i % art::LEVELS_PER_LAND;
   const float y = static_cast<float>(land) * LAND_HEIGHT + FIRST_BUTTON + static_cast<float>(step) * BUTTON_STEP;
   return {MAP_WIDTH * 0.5f + SWING * std::sin(static_cast<float>(i) * SWING_PER_LEVEL), y};
 }
 
-float MapContentHeight() { return static_cast<float>(art::MAP_LANDS) * LAND_HEIGHT + TOP_ROOM; }
+}  // namespace
+
+static_assert(std::size(TOP_END_X) == CommonConst::TOTAL_LEVELS - TOP_END_FIRST + 1);
+static_assert(std::size(LAST_THREE_FROM_TOP) == CommonConst::TOTAL_LEVELS - LAST_THREE + 1);
+
+cp::Vec2 MapButtonPosition(int level) {
+  level = std::clamp(level, 1, CommonConst::TOTAL_LEVELS);
+  Vec2 p = UsualPosition(level);
+  if (level >= TOP_END_FIRST) p.x = TOP_END_X[level - TOP_END_FIRST];
+  if (level >= LAST_THREE) p.y = MapContentHeight() - LAST_THREE_FROM_TOP[level - LAST_THREE];
+  return p;
+}
+
+float MapContentHeight() { return UsualPosition(LAST_THREE - 1).y + TOP_ABOVE_197; }
 
 void RegisterMapScene(cp::Scene& scene, const ContentOptions& options) {
   RegisterLevelInterfaceTemplates(scene);
