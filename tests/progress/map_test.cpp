@@ -1,11 +1,14 @@
 // The level map on the real engine: what each button shows for the stored progress, the scroll to
-// the frontier, the rate prompt, the buttons' roads into the level scene and back, and stored
-// values out of range.
+// the frontier, the layout of the top end on every screen shape, the rate prompt, the buttons'
+// roads into the level scene and back, and stored values out of range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "MapGame.h"
 #include "content/MapScene.h"
@@ -151,6 +154,118 @@ TEST(Map, TheBarsAreWholeAndTheFrontierShowsBetweenThemOnEveryShape) {
       const cp::ui::RectF button = rectOf("MapLevel" + std::to_string(frontier));
       EXPECT_GE(button.y, footer.y + footer.h) << where;
       EXPECT_LE(button.y + button.h, header.y) << where;
+    }
+  }
+}
+
+// An interface element's rectangle in screen pixels from the screen's bottom left: the map, its
+// bars and the ads have canvases of their own.
+cp::ui::RectF OnScreen(const cp::Object& o) {
+  const cp::ui::RectF r = o.Get<cp::ui::RectTransform>()->Rect();
+  const cp::Input& in = o.scene().input();
+  float k = 1.0f;
+  for (const cp::Object* p = &o; p; p = p->parent())
+    if (const auto* canvas = p->Get<cp::ui::Canvas>()) {
+      k = static_cast<float>(in.screenWidth()) / canvas->ScreenVirtualSize(in.screenWidth(), in.screenHeight()).x;
+      break;
+    }
+  return {r.x * k, r.y * k, r.w * k, r.h * k};
+}
+
+bool Overlap(const cp::ui::RectF& a, const cp::ui::RectF& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(Map, NothingOverlapsAtTheTopOfTheMapOnEveryShape) {
+  const struct {
+    int w, h;
+  } screens[] = {{720, 1280}, {1080, 2340}, {1536, 2048}, {2048, 1536}};
+  constexpr int TOP_END = 190;
+  constexpr float MARKER_BOB = 14.0f;  // virtual pixels the frontier's marker bobs up
+  // A frontier at the top end, and every level won.
+  for (int frontier : {199, LEVELS + 1}) {
+    MapGame g([frontier] {
+      LevelController::SetUnlockLevel(frontier);
+      for (int level = 1; level < frontier; ++level) CPlayerPrefs::SetInt("num_star_level_" + std::to_string(level), 1 + level % 3);
+      CPlayerPrefs::SetBool("rate_game", true);  // no dialog over the map
+    });
+    for (const auto& screen : screens) {
+      g.engine.input().SetScreenSize(screen.w, screen.h);
+      g.scene().LoadSceneNow(content::MAP_SCENE);
+      g.engine.Step();
+      g.map().Scroll(1e6f);
+      g.engine.Step();
+      const std::string where = "frontier " + std::to_string(frontier) + " on " + std::to_string(screen.w) + "x" + std::to_string(screen.h);
+      auto named = [&](const std::string& name) {
+        const cp::Object* o = g.scene().Find(name);
+        EXPECT_NE(o, nullptr) << name << ", " << where;
+        return o ? OnScreen(*o) : cp::ui::RectF{};
+      };
+      auto face = [&](int level) { return OnScreen(g.button(level).object()); };
+      // What a button takes: its face and, on a level won, the row of stars over it.
+      auto extent = [&](int level) {
+        cp::ui::RectF r = face(level);
+        if (const cp::Object* stars = g.button(level).stars; stars && stars->activeInHierarchy()) {
+          const cp::ui::RectF s = OnScreen(*stars);
+          r.h = std::max(r.y + r.h, s.y + s.h) - r.y;
+        }
+        return r;
+      };
+      // What no button and no part of the finale may run into.
+      std::vector<std::pair<std::string, cp::ui::RectF>> bars;
+      for (const char* name : {"MapHeader", "MapRubies", "MapVideo", "MapPlay"}) bars.emplace_back(name, named(name));
+      std::vector<std::pair<std::string, cp::ui::RectF>> finale;
+      for (const char* name : {"FinaleGlow", "FinaleStar", "FinaleText"}) finale.emplace_back(name, named(name));
+      for (const auto& [part, r] : finale) {
+        for (const auto& [bar, b] : bars) EXPECT_FALSE(Overlap(r, b)) << part << " and " << bar << ", " << where;
+      }
+
+      const cp::ui::RectF view = named("MapView");
+      int inView = 0;
+      for (int level = TOP_END; level <= LEVELS; ++level) {
+        if (!Overlap(face(level), view)) continue;
+        ++inView;
+        for (const auto& [what, r] : bars) EXPECT_FALSE(Overlap(extent(level), r)) << level << " and " << what << ", " << where;
+        for (const auto& [what, r] : finale) EXPECT_FALSE(Overlap(extent(level), r)) << level << " and " << what << ", " << where;
+        if (level < LEVELS) {
+          EXPECT_FALSE(Overlap(extent(level), face(level + 1))) << level << " and " << level + 1 << ", " << where;
+        }
+      }
+      EXPECT_GE(inView, 3) << where;
+
+      if (frontier <= LEVELS) {
+        // The frontier's marker, as high as it bobs, clears the finale; and it stands at the same
+        // place over whichever level is the frontier, over none of the top end reaching the next
+        // level's button.
+        const cp::Object* marker = nullptr;
+        for (const cp::Object* o : g.button(frontier).effect()->children())
+          if (o->name() == "Marker") marker = o;
+        ASSERT_NE(marker, nullptr);
+        cp::ui::RectF pin = OnScreen(*marker);
+        pin.h += MARKER_BOB * pin.w / marker->Get<cp::ui::RectTransform>()->sizeDelta.x;
+        for (const auto& [part, r] : finale) EXPECT_FALSE(Overlap(pin, r)) << "the marker and " << part << ", " << where;
+        const cp::ui::RectF at = face(frontier);
+        for (int level = TOP_END; level < LEVELS; ++level) {
+          const cp::ui::RectF over = face(level);
+          const cp::ui::RectF moved{pin.x - at.x + over.x, pin.y - at.y + over.y, pin.w, pin.h};
+          EXPECT_FALSE(Overlap(moved, face(level + 1))) << "the marker over " << level << " and " << level + 1 << ", " << where;
+        }
+        continue;
+      }
+      // The ads at the bottom of the screen leave Play clear: the banner that comes with the shop,
+      // the big banner that comes with the other dialogs.
+      auto shown = [&](const std::string& ad) {
+        // (The ads are loaded a second after the start.)
+        for (int frame = 0; frame < 90 && !g.scene().Find(ad); ++frame) g.engine.Step();
+        g.engine.Step();
+        return named(ad);
+      };
+      ASSERT_TRUE(g.Click("MapShop")) << where;
+      const cp::ui::RectF banner = shown("AdBanner");
+      EXPECT_FALSE(Overlap(banner, named("MapPlay"))) << "the banner, " << where;
+      DialogController::instance->ShowDialog(DialogType::Rate, DialogShow::REPLACE_CURRENT);
+      const cp::ui::RectF bigBanner = shown("AdBigBanner");
+      EXPECT_FALSE(Overlap(bigBanner, named("MapPlay"))) << "the big banner, " << where;
     }
   }
 }

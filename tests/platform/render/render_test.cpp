@@ -355,3 +355,27 @@ TEST(DrawList, AppendExactRedrawsOnlyStretchedUprightPicturesAtTheirSize) {
   EXPECT_EQ(out.vertices()[9].y, 10.0f);
   EXPECT_EQ(out.indices().size(), 6u * 3u + 3u);
 }
+
+TEST(DrawList, QuadsWhollyOutsideTheTargetOrTheClipAreLeftOut) {
+  const auto a = Solid(4, 4, 0xFF0000FF), b = Solid(4, 4, 0x00FF00FF);
+  cp::DrawList list;
+  list.SetTarget(100, 100);
+  list.Rect(a.get(), 10, 10, 20, 20, {0, 0, 4, 4}, Color::White());   // inside
+  list.Rect(b.get(), 100, 10, 20, 20, {0, 0, 4, 4}, Color::White());  // touches the right edge only
+  list.Rect(b.get(), 10, -20, 20, 20, {0, 0, 4, 4}, Color::White());  // touches the top edge only
+  list.Rect(a.get(), 95, 95, 20, 20, {0, 0, 4, 4}, Color::White());   // a corner shows
+  list.SetClip(cp::IntRect{0, 0, 50, 50});
+  list.Rect(b.get(), 60, 10, 20, 20, {0, 0, 4, 4}, Color::White());   // on the target, outside the clip
+  const cp::Vec2 turned[4] = {{-10, 50}, {5, 35}, {20, 50}, {5, 65}};  // turned, reaching in
+  list.Quad(a.get(), turned, {0, 0, 4, 4}, Color::White());
+  EXPECT_EQ(list.quadCount(), 3u);
+  // What is left out leaves no batch behind: the kept quads of one picture share one.
+  ASSERT_EQ(list.batches().size(), 2u);
+  EXPECT_EQ(list.batches()[0].indexCount, 12u);
+  EXPECT_EQ(list.batches()[1].clip, (cp::IntRect{0, 0, 50, 50}));
+
+  // Without a target everything is kept, and Clear forgets the target.
+  list.Clear();
+  list.Rect(b.get(), 500, 500, 20, 20, {0, 0, 4, 4}, Color::White());
+  EXPECT_EQ(list.quadCount(), 1u);
+}
