@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "chain/ShooterType.h"
 #include "platform/core/Math.h"
-#include "shooter/BallShooter.h"
 
 // When items drop out of explosions.
 struct ItemConfig {
@@ -36,7 +36,7 @@ struct Attacks {
   ItemConfig itemConfig;
   int colorball = 5;
   std::vector<Attack> attacks;
-  BallShooter::Type shooterType = BallShooter::Type::Rotate;
+  ShooterType shooterType = ShooterType::Rotate;
   // Where the cannon stands; none leaves it where the scene put it.
   std::optional<cp::Vec3> cannonPosition;
   // Names of the templates copied at level start: the backdrop and the object carrying the paths.

@@ -1,8 +1,8 @@
 #include "chain/ChainEffects.h"
 
+#include "chain/ChainRegistry.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "level/MonoUtils.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -14,7 +14,7 @@ void FollowTarget::LateUpdate() {
 namespace chainfx {
 
 cp::Object* AtPoint(const std::string& name, const cp::Vec3& position, double lifetime) {
-  MonoUtils* mu = MonoUtils::instance;
+  ChainRegistry* mu = ChainRegistry::instance;
   if (!mu) return nullptr;
   cp::Object* fx = mu->Create(name, position);
   if (!fx || lifetime <= 0.0) return fx;

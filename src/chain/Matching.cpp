@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "chain/ChainEffects.h"
+#include "chain/ChainRegistry.h"
 #include "chain/GameState.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "level/MonoUtils.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "util/Timer.h"
@@ -104,7 +104,7 @@ void Sphere::BreakIce() {
   if (iceLayer < 1) return;
   if (iceLayer == 1) --a;
   --iceLayer;
-  MonoUtils* mu = MonoUtils::instance;
+  ChainRegistry* mu = ChainRegistry::instance;
   if (iceLayer == 0) {
     if (iceCover) scene().Destroy(*iceCover);
     iceCover.reset();
@@ -124,7 +124,7 @@ void SphereController::BreakIceSphere(Sphere* ball) {
 
 void SphereController::RevealHiddenSphere(Sphere* ball) {
   if (!ball || ball->type != T::Hidden) return;
-  if (MonoUtils* mu = MonoUtils::instance) {
+  if (ChainRegistry* mu = ChainRegistry::instance) {
     mu->SetMaterial(ball->object(), static_cast<int>(ball->hiddenType));
     chainfx::At(mu->hiddenExplosion, *ball, 0.0, true);
   }
@@ -259,7 +259,7 @@ void SphereController::Reverse(Sphere& ball, bool isExploding) {
 // --- bomb and fire ---
 
 void SphereController::OnBombTouchSphere(Sphere& ball) {
-  MonoUtils* mu = MonoUtils::instance;
+  ChainRegistry* mu = ChainRegistry::instance;
   for (Sphere* b : ball.GetAroundSpheres(2)) {
     if (b->type == T::Ghost || b->type == T::Stone) continue;
     b->willExplode = true;

@@ -10,11 +10,11 @@
 #endif
 
 #include "chain/ChainEffects.h"
+#include "chain/ChainRegistry.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
-#include "level/MonoUtils.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshRenderer.h"
@@ -894,7 +894,7 @@ void Sphere::Explode() {
   status = Status::Exploding;
   const cp::Vec3 at = position() - FORWARD;
   MyDestroy();
-  if (MonoUtils* mu = MonoUtils::instance) mu->Create(mu->sphereExplosion, at);
+  if (ChainRegistry* mu = ChainRegistry::instance) mu->Create(mu->sphereExplosion, at);
 }
 
 // --- engine hooks ---
@@ -911,7 +911,7 @@ void Sphere::Start() {
 }
 
 void Sphere::CreateDecorations() {
-  MonoUtils* mu = MonoUtils::instance;
+  ChainRegistry* mu = ChainRegistry::instance;
   if (!mu) return;
   cp::Object* holder = controller ? &controller->object() : nullptr;
   if (Quillon::Utils::IsNormalBall(type) || type == Type::MultiColor) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "chain/ChainEffects.h"
+#include "chain/ChainRegistry.h"
 #include "chain/GameState.h"
 #include "chain/QuillonUtils.h"
 #include "chain/Sphere.h"
 #include "chain/SphereController.h"
-#include "level/MonoUtils.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "util/Timer.h"
@@ -31,7 +31,7 @@ constexpr int MAX_ICE_LAYERS = 4;
 constexpr float SPOT_DISTANCE = 0.52f;
 constexpr float CHOICE_FACTOR = 1.5f;
 
-MonoUtils* Mu() { return MonoUtils::instance; }
+ChainRegistry* Mu() { return ChainRegistry::instance; }
 
 float AngleDegrees(const cp::Vec3& a, const cp::Vec3& b) {
   const float la = glm::length(a), lb = glm::length(b);
@@ -63,7 +63,7 @@ void PusherBonus(Sphere& hit) {
 
 // The first ice layer: a cover that the ball carries along.
 void Freeze(Sphere& ball) {
-  MonoUtils* mu = Mu();
+  ChainRegistry* mu = Mu();
   ball.iceLayer = 1;
   if (mu) {
     cp::Object* holder = ball.controller ? &ball.controller->object() : nullptr;
@@ -79,7 +79,7 @@ void Freeze(Sphere& ball) {
 }
 
 void AddIceLayer(Sphere& ball) {
-  MonoUtils* mu = Mu();
+  ChainRegistry* mu = Mu();
   ++ball.iceLayer;
   if (mu) {
     if (ball.iceCover) {
@@ -96,7 +96,7 @@ void AddIceLayer(Sphere& ball) {
 
 // Repaints a ball as black (material 6) or hidden (material 7, with a live colour underneath).
 void MakeBlackOrHidden(Sphere& ball, int material) {
-  if (MonoUtils* mu = Mu()) mu->SetMaterial(ball.object(), material);
+  if (ChainRegistry* mu = Mu()) mu->SetMaterial(ball.object(), material);
   if (material == 6) {
     SphereController::ChangeSphereType(ball, T::Black);
   } else {
@@ -120,7 +120,7 @@ void Sphere::OnTriggerEnter(cp::Object& other) {
 }
 
 void Sphere::TouchBall(cp::Object& other) {
-  MonoUtils* mu = Mu();
+  ChainRegistry* mu = Mu();
   cp::Scene& s = scene();
   Sphere* o = other.Get<Sphere>();
   if (!o) return;
@@ -316,7 +316,7 @@ bool Repaintable(const Sphere& b) { return b.status == S::Moving && !Tough(b) &&
 void HitObject(Sphere& b, cp::Object& other) {
   if (b.status != S::Flying) return;
   const std::string& tag = other.tag();
-  MonoUtils* mu = Mu();
+  ChainRegistry* mu = Mu();
   GameState::EndFlying();
   if (Is(tag, "BallThuong") && mu) {
     chainfx::AtPoint(mu->bombExplosion, other.position());
@@ -355,7 +355,7 @@ void HitByShot(Sphere& b, cp::Object&) {
 // A fired ball puts out the fire.
 void HitFire(Sphere& b, cp::Object& other) {
   if (b.status != S::Flying || Tough(b)) return;
-  if (MonoUtils* mu = Mu()) chainfx::AtPoint(mu->bombExplosion, other.position(), 1.0);
+  if (ChainRegistry* mu = Mu()) chainfx::AtPoint(mu->bombExplosion, other.position(), 1.0);
   other.SetActive(false);
   if (SphereController::events) SphereController::events->OnFirePutOut();
   GameState::EndFlying();
@@ -367,7 +367,7 @@ void HitFire(Sphere& b, cp::Object& other) {
 void HitByRepaintingThunder(Sphere& b, cp::Object& other) {
   if (!Repaintable(b) || b.type == T::Hidden || b.type == T::Black) return;
   const std::string& tag = other.tag();
-  MonoUtils* mu = Mu();
+  ChainRegistry* mu = Mu();
   cp::Random& rng = SphereController::Rng();
   std::string effect = mu ? mu->colorExplosion : std::string();
   if (Is(tag, "thunder1")) {
@@ -394,7 +394,7 @@ void HitByRepaintingThunder(Sphere& b, cp::Object& other) {
 // The fifth thunder gives a moving ball a random colour of the level.
 void HitByColouringThunder(Sphere& b, cp::Object&) {
   if (!Repaintable(b)) return;
-  MonoUtils* mu = Mu();
+  ChainRegistry* mu = Mu();
   b.x = SphereController::Rng().Range(0, std::max(1, SphereController::ballColor));
   if (mu) mu->SetMaterial(b.object(), b.x);
   SphereController::ChangeSphereType(b, static_cast<T>(b.x));
@@ -407,7 +407,7 @@ void HitByColouringThunder(Sphere& b, cp::Object&) {
 void HitByIceRemover(Sphere& b, cp::Object&) {
   if (b.status != S::Moving || Tough(b) || b.iceLayer == 0) return;
   RemoveIce(b);
-  if (MonoUtils* mu = Mu()) chainfx::At(mu->colorExplosion, b, 1.0);
+  if (ChainRegistry* mu = Mu()) chainfx::At(mu->colorExplosion, b, 1.0);
   GameState::EndFlying();
 }
 
@@ -417,7 +417,7 @@ void HitByHammer(Sphere& b, cp::Object&) {
   if (b.iceLayer != 0) RemoveIce(b);
   SphereController* ctl = b.controller.get();
   b.MyDestroy();
-  if (MonoUtils* mu = Mu()) chainfx::At(mu->colorExplosion, b, 1.0, true);
+  if (ChainRegistry* mu = Mu()) chainfx::At(mu->colorExplosion, b, 1.0, true);
   GameState::EndFlying();
   if (ctl) ctl->ArrangeSpheres(true);
   chainfx::Play(O::ChangeColor);

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "chain/ChainEffects.h"
+#include "chain/ChainRegistry.h"
 #include "chain/Const.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
 #include "chain/QuillonUtils.h"
-#include "level/MonoUtils.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -44,7 +44,7 @@ void EraseFirst(std::vector<T*>& list, const T* item) {
 cp::Scene* LevelScene() {
   if (SphereController::events) return &SphereController::events->LevelScene();
   if (SphereController::instance) return &SphereController::instance->scene();
-  if (MonoUtils::instance) return &MonoUtils::instance->scene();
+  if (ChainRegistry::instance) return &ChainRegistry::instance->TemplateScene();
   return nullptr;
 }
 
@@ -216,7 +216,7 @@ Sphere* SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type)
 
 namespace {
 
-Sphere* Make(MonoUtils& mu, const std::string& templateName) {
+Sphere* Make(ChainRegistry& mu, const std::string& templateName) {
   cp::Object* o = mu.Create(templateName);
   if (!o) return nullptr;
   Sphere* ball = o->Get<Sphere>();
@@ -235,7 +235,7 @@ const std::string& Entry(const std::vector<std::string>& list, int i) {
 }  // namespace
 
 Sphere* SphereController::Spawn(std::optional<Sphere::Type> type) {
-  MonoUtils* mu = MonoUtils::instance;
+  ChainRegistry* mu = ChainRegistry::instance;
   if (!mu) return nullptr;
   using T = Sphere::Type;
   if (!type) {
@@ -273,7 +273,7 @@ Sphere* SphereController::Spawn(std::optional<Sphere::Type> type) {
 }
 
 Sphere* SphereController::SpawnRandom() {
-  MonoUtils* mu = MonoUtils::instance;
+  ChainRegistry* mu = ChainRegistry::instance;
   if (!mu) return nullptr;
   return Make(*mu, Entry(mu->spheres, GetNormalRandom()));
 }
@@ -330,7 +330,7 @@ SphereController::Token SphereController::ReadToken(const std::string& token, cp
 cp::Routine SphereController::SpawnSchedule() {
   cp::Scene& s = scene();
   co_await cp::WaitSeconds(0.5);
-  if (MonoUtils* mu = MonoUtils::instance) {
+  if (ChainRegistry* mu = ChainRegistry::instance) {
     const int numPaths = events ? events->NumPaths() : attacks.numPaths;
     if (cp::Object* o = mu->Create(Entry(mu->trace, numPaths - 1)))
       if (Sphere* t = o->Get<Sphere>()) {
@@ -357,7 +357,7 @@ cp::Routine SphereController::SpawnSchedule() {
       co_await cp::WaitSeconds(1.0);
 
     if (wave.listBalls.empty()) {
-      const int templates = MonoUtils::instance ? static_cast<int>(MonoUtils::instance->spheres.size()) : 6;
+      const int templates = ChainRegistry::instance ? static_cast<int>(ChainRegistry::instance->spheres.size()) : 6;
       lastSphere = Rng().Range(0, templates);
       const int n = Rng().RangeInclusive(wave.ballFrom, wave.ballTo);
       // The places the special balls are drawn from; a wave without special balls needs no list

@@ -74,6 +74,7 @@ void LevelState::Reset() {
   MainController::instance = nullptr;
   Paths::instance = nullptr;
   MonoUtils::instance = nullptr;
+  ChainRegistry::instance = nullptr;
   ScoreNumber::instance = nullptr;
   GuideController::instance = nullptr;
   VideoBack::instance = nullptr;

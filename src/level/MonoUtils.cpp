@@ -23,10 +23,12 @@ MonoUtils* MonoUtils::instance = nullptr;
 
 MonoUtils::~MonoUtils() {
   if (instance == this) instance = nullptr;
+  if (ChainRegistry::instance == this) ChainRegistry::instance = nullptr;
 }
 
 void MonoUtils::Awake() {
   instance = this;
+  ChainRegistry::instance = this;
   cp::DebugHooks& hooks = scene().debug();
   hooks.AddDumpSection("items", [this](nlohmann::json& dump) {
     nlohmann::json list = nlohmann::json::array();
@@ -60,6 +62,7 @@ void MonoUtils::Awake() {
 
 void MonoUtils::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (ChainRegistry::instance == this) ChainRegistry::instance = nullptr;
 }
 
 cp::Object* MonoUtils::Create(const std::string& templateName, const cp::Vec3& position, cp::Object* parent) {
@@ -89,6 +92,8 @@ void MonoUtils::SetIceCoverPicture(cp::Object& cover, int pictureIndex) {
   if (pictureIndex < 0 || pictureIndex >= static_cast<int>(iceCoverSprites.size())) return;
   if (applyPicture) applyPicture(cover, iceCoverSprites[static_cast<std::size_t>(pictureIndex)]);
 }
+
+cp::Scene& MonoUtils::TemplateScene() { return scene(); }
 
 // --- the bomb rain and the hammer ---
 

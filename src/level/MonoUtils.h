@@ -2,7 +2,8 @@
 // The level scene's registry of templates: balls, effects, items, decorations and the looks
 // (materials, pictures) that gameplay switches, the fly-to targets, and the two booster routines
 // (the bomb rain and the hammer). Entries are template names; the content registers templates
-// under these names and sets the look hooks.
+// under these names and sets the look hooks. The names the chain copies, and the calls it copies
+// them with, are its ChainRegistry part: the registry installs itself there too.
 //
 // The order of `items` (the placement code relies on it):
 //   0 ItemBomb        random placement, weight 100
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "chain/ChainRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/routine/Routine.h"
@@ -31,49 +33,21 @@ class Object;
 class Sphere;
 class SphereController;
 
-class MonoUtils : public cp::Behaviour {
+class MonoUtils : public cp::Behaviour, public ChainRegistry {
  public:
   static MonoUtils* instance;
 
-  // Normal balls by colour index 0–5; their materials (6: black look, 7: hidden look).
-  std::vector<std::string> spheres = {"Sphere1", "Sphere2", "Sphere3", "Sphere4", "Sphere5", "Sphere6"};
+  // Ball materials by colour index 0–5 (6: black look, 7: hidden look).
   std::vector<std::string> sphereMaterials = {"Colour1", "Colour2", "Colour3", "Colour4",
                                               "Colour5", "Colour6", "Black",   "Hidden"};
-  // Colour-changer balls, one per colour.
-  std::vector<std::string> sphereColors = {"SphereColor1", "SphereColor2", "SphereColor3",
-                                           "SphereColor4", "SphereColor5", "SphereColor6"};
   std::vector<int> levelCannon;
-  std::string pusher = "Pusher";
-  std::string multiColor = "MultiColor";
-  std::string bomb = "Bomb";
-  std::string hidden = "Hidden";
-  std::string black = "Black";
-  std::string fire = "Fire";
-  std::string Ultimate = "Ultimate";
-  std::string Ghost = "Ghost";
-  std::string Thunder = "Thunder";
-  std::string BombTime = "BombTime";
-  std::string Laser = "Laser";
-  std::string Arrow = "Arrow";
-  std::string Stone = "Stone";
-  std::string sphereExplosion = "SphereExplosion";
-  std::string bombExplosion = "BombExplosion";
-  std::string hiddenExplosion = "HiddenExplosion";
-  std::string colorExplosion = "ColorExplosion";
-  std::string GhostExplosion = "GhostExplosion";
-  std::string Bomtime = "BomtimeExplosion";
   // One falling bomb of the bomb rain (tag "bua": it takes the chain ball it lands on).
   std::string rainBomb = "RainBomb";
-  // Trace balls by number of paths − 1.
-  std::vector<std::string> trace = {"Trace1", "Trace2"};
   // Where coin streams fly to (the rubies counter at the top).
   cp::Vec3 coinMoveTarget{2.6f, 6.0f, 0.0f};
   std::string smokeHolePrefab;
-  std::string ballShadow = "BallShadow";
-  std::string iceCover = "IceCover";
-  // Pictures of the ice cover by layer count − 1, and the break effects by layers left.
+  // Pictures of the ice cover by layer count − 1.
   std::vector<std::string> iceCoverSprites = {"Ice1", "Ice2", "Ice3", "Ice4"};
-  std::vector<std::string> breakIceFx = {"BreakIce0", "BreakIce1", "BreakIce2", "BreakIce3"};
   cp::Vec3 scoreMoveTarget{0.0f};
   std::string bonusText;
   // The markers of a bonus stream.
@@ -86,7 +60,6 @@ class MonoUtils : public cp::Behaviour {
   std::vector<std::string> items = {"ItemBomb",  "ItemMultiColor", "ItemColor", "ItemBackward", "ItemPause",
                                     "ItemRainBomb", "ItemLaser",   "ItemArrow", "ItemCoin"};
   std::vector<std::string> HangKivo;
-  std::vector<std::string> time;
   // Bomb rains running.
   int numDroppingBomb = 0;
 
@@ -96,15 +69,18 @@ class MonoUtils : public cp::Behaviour {
   std::function<void(cp::Object& target, const std::string& picture)> applyPicture;
 
   ~MonoUtils() override;
-  // Registers the dump sections (items, numDroppingBomb, boosters) and the script's booster press.
+  // Installs the registry (also as the chain's templates) and registers the dump sections (items,
+  // numDroppingBomb, boosters) and the script's booster press.
   void Awake() override;
   void OnDestroy() override;
 
   // A copy of the named template at a world position, or none for an empty or unknown name.
-  cp::Object* Create(const std::string& templateName, const cp::Vec3& position, cp::Object* parent = nullptr);
-  cp::Object* Create(const std::string& templateName);
-  void SetMaterial(cp::Object& target, int materialIndex);
-  void SetIceCoverPicture(cp::Object& cover, int pictureIndex);
+  cp::Object* Create(const std::string& templateName, const cp::Vec3& position,
+                     cp::Object* parent = nullptr) override;
+  cp::Object* Create(const std::string& templateName) override;
+  void SetMaterial(cp::Object& target, int materialIndex) override;
+  void SetIceCoverPicture(cp::Object& cover, int pictureIndex) override;
+  cp::Scene& TemplateScene() override;
 
   // Up to six bombs, at least 0.6 s apart, while the game state is normal (a timed routine: start
   // it with StartRoutine).

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chain/Records.h"
+#include "chain/ShooterType.h"
 #include "chain/Sphere.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
@@ -28,7 +29,8 @@ class UIEvent;
 
 class BallShooter : public cp::Behaviour {
  public:
-  enum class Type { Rotate = 0, Up = 1, Down = 2 };
+  // How the cannon aims; the level's description sets it.
+  using Type = ShooterType;
   // One shooter operation, recorded to run when an animation ends.
   using ApplyUpdate = void (BallShooter::*)();
 

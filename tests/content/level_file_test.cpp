@@ -12,6 +12,7 @@
 #include "content/LevelScene.h"
 #include "content/levels/LevelFile.h"
 #include "platform/tween/CatmullRom.h"
+#include "shooter/BallShooter.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "chain/SphereController.h"
 #include "content/levels/LevelMovers.h"
 #include "content/levels/LevelObjects.h"
+#include "shooter/BallShooter.h"
 #include "util/JsonInput.h"
 #include "util/TextFile.h"
 
