@@ -1,6 +1,8 @@
 #pragma once
 // The audio players of the persistent object: the music player and the effect player with the
-// synthesized clips.
+// synthesized clips. The music player keeps in memory only the track of the scene it is in and
+// the one it plays: each scene's track is made on a worker as the scene starts, and a track is let
+// go once no scene plays it (made again when one does).
 namespace cp {
 class Object;
 class Scene;

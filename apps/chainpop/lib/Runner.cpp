@@ -294,12 +294,9 @@ int RunGame(const RunOptions& options) {
         SDL_TLSCleanup();  // SDL's per-thread data of this worker
         return opened;
       });
-      // The other sounds are made while the game plays, so that they are ready when a scene plays
-      // them: the effects, then the tracks of the scenes the player may go to.
-      effects = std::async(std::launch::async, [] {
-        content::sound::MakeEffects();
-        content::sound::PrefetchMusic();
-      });
+      // The effects are made while the game plays, so that they are ready when a scene plays
+      // them; the music player makes each scene's track as the scene starts.
+      effects = std::async(std::launch::async, [] { content::sound::MakeEffects(); });
     }
     InstallDevice(device, false);
   });

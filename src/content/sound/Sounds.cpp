@@ -442,7 +442,13 @@ cp::ClipRef MusicTrack(int type) {
   auto& c = cache[static_cast<std::size_t>(type - 1)];
   if (!c) {
     const Song& s = SONGS[type - 1];
-    c = cp::AudioClip::Deferred(s.name, ClipSeconds(60.0f / s.bpm * 4.0f * static_cast<float>(s.bars)), [&s] { return MakeSong(s); });
+    c = cp::AudioClip::Deferred(s.name, ClipSeconds(60.0f / s.bpm * 4.0f * static_cast<float>(s.bars)), [&s] {
+      // Tracks are made one after the other: each needs several times its size in working buffers
+      // while it is made, and the one asked for first is then not slowed by the others.
+      static std::mutex making;
+      std::lock_guard one(making);
+      return MakeSong(s);
+    });
   }
   return c;
 }

@@ -133,20 +133,27 @@ void Buffer::Hat(float start, float gain, bool open) {
 void Buffer::Echo(float delay, float feedback, float mix) {
   const auto d = static_cast<std::size_t>(delay * RATE);
   if (d == 0 || d >= left_.size()) return;
-  std::vector<float> l = left_, r = right_;
+  // The echoed signal of a sample feeds the one `d` later (ping-pong between the sides), so only
+  // the last `d` echoed samples are kept, in a ring, and the mix is written in place: a music
+  // track is made without a second copy of its buffers. Before index d, a wrapping buffer reads
+  // the end, which is not echoed yet.
   const std::size_t n = left_.size();
+  std::vector<float> ringL(d), ringR(d);
   for (std::size_t i = 0; i < n; ++i) {
-    std::size_t j;
-    if (i >= d) j = i - d;
-    else if (wrap_) j = i + n - d;
-    else continue;
-    // Ping-pong between the sides.
-    l[i] += r[j] * feedback;
-    r[i] += l[j] * feedback;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    left_[i] = left_[i] * (1 - mix) + l[i] * mix + left_[i] * mix;
-    right_[i] = right_[i] * (1 - mix) + r[i] * mix + right_[i] * mix;
+    float l = left_[i], r = right_[i];
+    if (i >= d) {
+      const std::size_t k = (i - d) % d;
+      l += ringR[k] * feedback;
+      r += ringL[k] * feedback;
+    } else if (wrap_) {
+      const std::size_t j = i + n - d;
+      l += right_[j] * feedback;
+      r += left_[j] * feedback;
+    }
+    ringL[i % d] = l;
+    ringR[i % d] = r;
+    left_[i] = left_[i] * (1 - mix) + l * mix + left_[i] * mix;
+    right_[i] = right_[i] * (1 - mix) + r * mix + right_[i] * mix;
   }
 }
 

@@ -56,6 +56,7 @@ void QuietenAlsa() {
 
 struct MixerBackend::Chunk {
   ClipRef clip;
+  AudioClip::SharedSamples samples;  // the chunk plays from these (unless converted)
   std::vector<std::uint8_t> converted;  // when the device format differs from the clip's
   Mix_Chunk* chunk = nullptr;
 };
@@ -107,7 +108,8 @@ MixerBackend::Chunk* MixerBackend::ChunkFor(const ClipRef& clip) {
     if (c->clip == clip) return c.get();
   auto c = std::make_unique<Chunk>();
   c->clip = clip;
-  const auto& s = clip->samples();
+  c->samples = clip->Hold();
+  const auto& s = *c->samples;
   if (s.empty()) return nullptr;
   auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(s.data()));
   Uint32 len = static_cast<Uint32>(s.size() * sizeof(std::int16_t));
@@ -160,7 +162,20 @@ bool MixerBackend::Start(VoiceId id, const ClipRef& clip, float volume, bool loo
   return true;
 }
 
+void MixerBackend::FreeReleasedChunks() {
+  std::erase_if(chunks_, [](const std::unique_ptr<Chunk>& c) {
+    if (c->clip->Resident() == c->samples) return false;
+    // Mix_QuickLoad_RAW plays from the samples themselves: free them only when no channel does.
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch)
+      if (Mix_Playing(ch) && Mix_GetChunk(ch) == c->chunk) return false;
+    Mix_FreeChunk(c->chunk);
+    return true;
+  });
+}
+
 void MixerBackend::Advance(double) {
+  FreeReleasedChunks();
   if (waiting_.empty()) return;
   std::vector<Waiting> still;
   for (Waiting& w : waiting_) {
@@ -189,7 +204,7 @@ void MixerBackend::SetVolume(VoiceId voice, float volume) {
 
 VoiceId RecordingBackend::Play(const ClipRef& clip, float volume, bool loop) {
   if (!clip) return 0;
-  Voice v{++next_, inner_ ? inner_->Play(clip, volume, loop) : 0, clip, &clip->samples(), 0, volume, loop};
+  Voice v{++next_, inner_ ? inner_->Play(clip, volume, loop) : 0, clip, clip->Hold(), 0, volume, loop};
   if (v.samples->empty()) return 0;
   voices_.push_back(v);
   return v.id;

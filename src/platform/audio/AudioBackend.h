@@ -24,6 +24,8 @@ class AudioBackend {
   // Game time passed (once per frame); the recorder mixes that much sound.
   virtual void Advance(double /*seconds*/) {}
   virtual const char* name() const = 0;
+  // Whether what is played is heard or recorded (false: clips need no samples).
+  virtual bool plays() const { return true; }
 };
 
 // Plays nothing.
@@ -33,6 +35,7 @@ class SilentBackend : public AudioBackend {
   void Stop(VoiceId) override {}
   void SetVolume(VoiceId, float) override {}
   const char* name() const override { return "silent"; }
+  bool plays() const override { return false; }
 
  private:
   VoiceId next_ = 0;
@@ -63,6 +66,8 @@ class MixerBackend : public AudioBackend {
     bool loop;
   };
   Chunk* ChunkFor(const ClipRef& clip);
+  // Frees the chunks of clips that let their samples go, once no channel plays them.
+  void FreeReleasedChunks();
   int ChannelOf(VoiceId voice) const;
   // Plays a ready clip as voice `id`; false when no channel takes it.
   bool Start(VoiceId id, const ClipRef& clip, float volume, bool loop);
@@ -95,7 +100,7 @@ class RecordingBackend : public AudioBackend {
   struct Voice {
     VoiceId id, innerId;
     ClipRef clip;
-    const AudioClip::Samples* samples;
+    AudioClip::SharedSamples samples;  // held: the clip may let its own go while this plays
     std::size_t frame = 0;
     float volume;
     bool loop;

@@ -10,8 +10,8 @@ namespace cp {
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, Samples samples) {
   const double len = static_cast<double>(samples.size() / CHANNELS) / SAMPLE_RATE;
   std::shared_ptr<AudioClip> c(new AudioClip(std::move(name), len));
-  std::promise<Samples> p;
-  p.set_value(std::move(samples));
+  std::promise<SharedSamples> p;
+  p.set_value(std::make_shared<const Samples>(std::move(samples)));
   c->samples_ = p.get_future().share();
   return c;
 }
@@ -33,21 +33,50 @@ void YieldToFrames() {
 
 void AudioClip::Prefetch() const {
   std::lock_guard lock(mutex_);
+  PrefetchLocked();
+}
+
+void AudioClip::PrefetchLocked() const {
   if (!samples_)
     samples_ = std::async(std::launch::async, [make = make_] {
                  YieldToFrames();
-                 return make();
+                 return SharedSamples(std::make_shared<const Samples>(make()));
                }).share();
 }
 
-const AudioClip::Samples& AudioClip::samples() const {
-  Prefetch();
+AudioClip::SharedSamples AudioClip::Hold() const {
+  std::shared_future<SharedSamples> made;
+  {
+    std::lock_guard lock(mutex_);
+    PrefetchLocked();
+    made = *samples_;
+  }
+  return made.get();
+}
+
+const AudioClip::Samples& AudioClip::samples() const { return *Hold(); }
+
+AudioClip::SharedSamples AudioClip::Resident() const {
+  std::lock_guard lock(mutex_);
+  if (!samples_ || samples_->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
   return samples_->get();
 }
 
 bool AudioClip::ready() const {
   std::lock_guard lock(mutex_);
   return samples_ && samples_->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool AudioClip::Release() const {
+  std::shared_future<SharedSamples> made;  // let go outside the lock
+  std::lock_guard lock(mutex_);
+  // A make in flight is not dropped: the last owner of an async result waits for its thread.
+  if (!make_) return false;
+  if (!samples_) return true;
+  if (samples_->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  made = std::move(*samples_);
+  samples_.reset();
+  return true;
 }
 
 }  // namespace cp

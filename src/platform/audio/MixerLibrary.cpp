@@ -63,6 +63,16 @@ int SDLCALL Mix_HaltChannel(int channel) {
   return fn != nullptr ? fn(channel) : 0;
 }
 
+int SDLCALL Mix_Playing(int channel) {
+  static auto* fn = Resolve<decltype(Mix_Playing)>("Mix_Playing");
+  return fn != nullptr ? fn(channel) : 0;
+}
+
+Mix_Chunk* SDLCALL Mix_GetChunk(int channel) {
+  static auto* fn = Resolve<decltype(Mix_GetChunk)>("Mix_GetChunk");
+  return fn != nullptr ? fn(channel) : nullptr;
+}
+
 int SDLCALL Mix_Volume(int channel, int volume) {
   static auto* fn = Resolve<decltype(Mix_Volume)>("Mix_Volume");
   return fn != nullptr ? fn(channel, volume) : 0;

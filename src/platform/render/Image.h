@@ -13,11 +13,13 @@
 
 namespace cp {
 
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
  public:
   Image(int width, int height, std::string name = {});
   // A picture whose pixels `fill` writes (width × height, row by row) when they are first read:
-  // art that a run never draws (headless) is never painted. Reading is safe from any thread.
+  // art that a run never draws (headless) is never painted. Reading is safe from any thread. The
+  // pixels can be let go (DropPixels) and are then painted again, the same, when next read.
+  // `fill` must give the same pixels every time and may read other pictures.
   using Fill = std::function<void(std::uint32_t* pixels)>;
   Image(int width, int height, std::string name, Fill fill);
   Image(const Image&) = delete;
@@ -34,8 +36,18 @@ class Image {
   const std::uint32_t* pixels() const { return Pixels().data(); }
   std::uint32_t& at(int x, int y) { return Pixels()[static_cast<std::size_t>(y) * width_ + x]; }
   std::uint32_t at(int x, int y) const { return Pixels()[static_cast<std::size_t>(y) * width_ + x]; }
-  // False while a deferred picture's pixels are still to be made.
-  bool filled() const { return filled_.load(std::memory_order_acquire); }
+  // False while a deferred picture's pixels are still to be made (true once they were, even if
+  // they have been let go since).
+  bool filled() const { return painted_.load(std::memory_order_acquire); }
+  // Lets the pixels of a painted picture go, to be painted again when next read: a window's
+  // device does once it holds them as a texture. Call it only where no pointer from pixels() is
+  // kept (the render thread). False, with nothing done, for a picture that cannot be painted
+  // again, one not painted, and while any picture is being painted (they may read this one).
+  bool DropPixels() const;
+  // Whether the pixels can be painted again after DropPixels.
+  bool repaintable() const { return static_cast<bool>(fill_); }
+  // Whether the pixels are in memory now.
+  bool resident() const { return resident_.load(std::memory_order_acquire); }
 
   // Where a render device keeps what it made of this image, so that it finds it again without a
   // search; a device trusts it only while `epoch` is its own (see RenderDevice).
@@ -62,14 +74,15 @@ class Image {
   std::string name_;
   std::uint64_t id_;
   std::vector<std::uint32_t>& Pixels() const {
-    if (!filled()) FillNow();
+    if (!resident()) FillNow();
     return pixels_;
   }
   void FillNow() const;
   mutable std::vector<std::uint32_t> pixels_;
-  mutable Fill fill_;
-  mutable std::once_flag once_;
-  mutable std::atomic<bool> filled_{true};
+  Fill fill_;
+  mutable std::mutex fillMutex_;
+  mutable std::atomic<bool> painted_{true};
+  mutable std::atomic<bool> resident_{true};
   mutable DeviceSlot slot_;
 };
 

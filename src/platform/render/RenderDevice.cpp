@@ -140,7 +140,31 @@ RenderDevice::CachedTexture* RenderDevice::TextureFor(const Image& image) {
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   ++uploads_;
   entry.texture = t;
+  DropUploaded(image);
   return &entry;
+}
+
+void RenderDevice::DropUploaded(const Image& image) {
+  // The software renderer resamples pictures from their pixels (PixelFrames), so they stay.
+  if (software_ || target_ || !image.repaintable()) return;
+  std::weak_ptr<const Image> owner = image.weak_from_this();
+  if (owner.expired()) return;
+  if (image.DropPixels()) EntryFor(image).onlyCopy = std::move(owner);
+  else if (image.resident()) toDrop_.push_back(std::move(owner));
+}
+
+void RenderDevice::DropPending() {
+  if (toDrop_.empty()) return;
+  std::vector<std::weak_ptr<const Image>> still;
+  for (auto& weak : toDrop_) {
+    const std::shared_ptr<const Image> image = weak.lock();
+    if (!image) continue;
+    auto it = textures_.find(image->id());
+    if (it == textures_.end() || !it->second.texture || !image->resident()) continue;
+    if (image->DropPixels()) it->second.onlyCopy = image;
+    else still.push_back(std::move(weak));
+  }
+  toDrop_ = std::move(still);
 }
 
 SDL_Surface* RenderDevice::CopyFor(const Image& image) {
@@ -323,7 +347,7 @@ void RenderDevice::Draw(const DrawList& list, const DrawList::Batch& batch, std:
 
 void RenderDevice::Evict() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > EVICT_AFTER_FRAMES) {
+    if (frame_ - it->second.lastUsed > EVICT_AFTER_FRAMES && it->second.onlyCopy.expired()) {
       Release(it->second);
       it = textures_.erase(it);
       epoch_ = NewEpoch();
@@ -336,6 +360,7 @@ void RenderDevice::Evict() {
 void RenderDevice::Present() {
   SDL_RenderPresent(renderer_);
   ++frame_;
+  DropPending();
   if (frame_ % 60 == 0) Evict();
 }
 

@@ -50,12 +50,19 @@ class RenderDevice {
     SDL_Surface* copy = nullptr;     // run-length coded, for copying straight onto the target
     std::uint64_t lastUsed = 0;
     bool opaque = false;  // every pixel's alpha is 255
+    // Set when the image let its pixels go for this texture: the texture is then kept while the
+    // image lives (drawing it again would mean painting it again).
+    std::weak_ptr<const Image> onlyCopy;
   };
   CachedTexture& EntryFor(const Image& image);
   CachedTexture* TextureFor(const Image& image);
   SDL_Surface* CopyFor(const Image& image);
   void Evict();
   void Release(CachedTexture& entry);
+  // A window's textures live in video memory: the painted image's own pixels are let go once
+  // uploaded (pending ones are tried again each frame, while pictures are being painted).
+  void DropUploaded(const Image& image);
+  void DropPending();
   // The batch's quads one by one: untinted pictures copied upright and unscaled onto whole pixels
   // go straight onto the target, the others through the renderer, in their order.
   void SubmitDirect(const DrawList& list, const DrawList::Batch& batch);
@@ -77,6 +84,7 @@ class RenderDevice {
   bool software_ = false;
   std::vector<int> rebased_;  // one batch's indices, from its first vertex
   std::vector<std::uint32_t> converted_;  // an image's pixels in the texture layout
+  std::vector<std::weak_ptr<const Image>> toDrop_;
 };
 
 // Software rendering into memory, the same with a window or none at all.

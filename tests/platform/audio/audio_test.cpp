@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
@@ -108,6 +109,35 @@ TEST_F(AudioTest, RecordingIsWrittenAsAStereoWav) {
   EXPECT_NE(error.find("/nonexistent-folder/a.wav"), std::string::npos);
 }
 
+// A made-on-demand clip that counts its makes; each make gives the same samples.
+cp::ClipRef Counted(int& makes, double seconds, std::int16_t value) {
+  return cp::AudioClip::Deferred("counted", seconds, [&makes, seconds, value] {
+    ++makes;
+    return cp::AudioClip::Samples(static_cast<std::size_t>(seconds * cp::AudioClip::SAMPLE_RATE) * 2, value);
+  });
+}
+
+TEST_F(AudioTest, AReleasedClipPlaysOnWhereItPlaysAndIsMadeAgainWhenNeeded) {
+  int makes = 0;
+  cp::ClipRef track = Counted(makes, 0.05, 2000);
+  EXPECT_TRUE(track->Release());  // nothing made: nothing to let go
+  source->clip = track;
+  source->loop = true;
+  source->Play();
+  EXPECT_EQ(makes, 1);
+  EXPECT_TRUE(track->Release());
+  EXPECT_EQ(track->Resident(), nullptr);
+  for (int i = 0; i < 12; ++i) engine.Step();
+  EXPECT_NEAR(At(0.17), 2000 * cp::audio::MASTER_GAIN, 2);  // the voice holds its samples, looping on
+  EXPECT_EQ(makes, 1);
+  source->Stop();
+  EXPECT_EQ(track->samples().size(), static_cast<std::size_t>(0.05 * cp::AudioClip::SAMPLE_RATE) * 2);
+  EXPECT_EQ(makes, 2);
+  EXPECT_EQ(track->Resident(), track->Hold());
+  // Clips made from samples have nothing to make them again with.
+  EXPECT_FALSE(Constant(0.05, 1)->Release());
+}
+
 TEST(MixerBackend, OpensOnADeviceAndSaysWhyWhenThereIsNone) {
   const char* saved = std::getenv("SDL_AUDIODRIVER");
   const std::string previous = saved ? saved : "";
@@ -143,7 +173,20 @@ TEST(MixerBackend, OpensOnADeviceAndSaysWhyWhenThereIsNone) {
   EXPECT_FALSE(slow->samples().empty());
   mixer->SetVolume(waiting, 0.2f);
   mixer->Advance(cp::FRAME_SECONDS);
+  // Let go while the device plays it, the clip's samples stay with the device until it stops;
+  // played again, it is made again.
+  EXPECT_TRUE(slow->Release());
+  for (int i = 0; i < 3; ++i) {
+    mixer->Advance(cp::FRAME_SECONDS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   mixer->Stop(waiting);
+  mixer->Advance(cp::FRAME_SECONDS);
+  const cp::VoiceId again = mixer->Play(slow, 0.5f, false);
+  EXPECT_NE(again, 0u);
+  EXPECT_FALSE(slow->samples().empty());
+  mixer->Advance(cp::FRAME_SECONDS);
+  mixer->Stop(again);
 }
 
 }  // namespace

@@ -379,3 +379,38 @@ TEST(DrawList, QuadsWhollyOutsideTheTargetOrTheClipAreLeftOut) {
   list.Rect(b.get(), 500, 500, 20, 20, {0, 0, 4, 4}, Color::White());
   EXPECT_EQ(list.quadCount(), 1u);
 }
+
+namespace {
+
+// A painted picture lets its pixels go and paints the same ones again when next read; pictures
+// that cannot be painted again keep theirs, and none go while a painting runs (it may read them).
+TEST(Image, DroppedPixelsArePaintedAgainTheSame) {
+  int paints = 0;
+  auto painted = std::make_shared<cp::Image>(8, 4, "painted", [&paints](std::uint32_t* out) {
+    ++paints;
+    for (int i = 0; i < 32; ++i) out[i] = cp::Image::Pack(static_cast<std::uint8_t>(i * 7), 10, 200, static_cast<std::uint8_t>(i * 8));
+  });
+  EXPECT_FALSE(painted->DropPixels());  // nothing painted yet
+  const std::vector<std::uint32_t> first(painted->pixels(), painted->pixels() + 32);
+  EXPECT_TRUE(painted->DropPixels());
+  EXPECT_FALSE(painted->resident());
+  EXPECT_TRUE(painted->filled());  // painted once: art painted ahead is not painted twice
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(painted->at(3, 2), first[2 * 8 + 3]);
+  EXPECT_EQ(std::vector<std::uint32_t>(painted->pixels(), painted->pixels() + 32), first);
+  EXPECT_EQ(paints, 2);
+
+  // While another picture is painted (here, one that reads this one), nothing is let go.
+  bool droppedWhilePainting = true;
+  auto reader = std::make_shared<cp::Image>(1, 1, "reader", [&](std::uint32_t* out) {
+    droppedWhilePainting = painted->DropPixels();
+    out[0] = painted->at(0, 0);
+  });
+  EXPECT_EQ(reader->at(0, 0), first[0]);
+  EXPECT_FALSE(droppedWhilePainting);
+  EXPECT_TRUE(painted->resident());
+
+  EXPECT_FALSE(Solid(2, 2, 0xff0000ff)->DropPixels());
+}
+
+}  // namespace
