@@ -77,4 +77,23 @@ TEST(ContentServerRun, ADumpShowsTheServersCopiesThenTheCachedOnesWithTheServerG
   fs::remove_all(dir);
 }
 
+// The bot plays the same on every machine: a server that is there is not asked, and the
+// requests fail at once as with no server, leaving the settings' configuration in use.
+TEST(ContentServerRun, ABotRunAsksNoServer) {
+  const fs::path dir = apptest::TempDir("chainpop-content-bot-");
+  const fs::path dump = dir / "dump.jsonl";
+  nettest::TestServer server;
+  server.Fallback([](const Exchange& ex) { ex.Send(Answer(200, R"({"rewardedVideoPeriod": 45})")); });
+  ASSERT_EQ(apptest::RunMain({"--headless", "--bot", "--level", "1", "--seconds", "0.5", "--content-server",
+                              server.Root(), "--dump", dump.string()}),
+            0);
+  const nlohmann::json d = LastDump(dump);
+  EXPECT_EQ(d["config"]["source"], "default");
+  EXPECT_EQ(d["net"]["done"], 0);
+  EXPECT_GE(d["net"]["failed"], 1);
+  EXPECT_EQ(d["net"]["inFlight"], 0);
+  EXPECT_TRUE(server.Requests().empty());
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -35,7 +35,6 @@
 #include "content/levels/LevelRules.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Crypto.h"
-#include "platform/net/Http.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
@@ -440,9 +439,8 @@ int Balance(const BalanceOptions& o) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", o.seconds);
   const std::vector<std::string> common = {"--seconds", seconds, "--levels-dir", o.levelsDir, "--assets-dir", o.assetsDir};
-  // What every game would otherwise set up again in its child: the HTTP library (opened on first
-  // use) and OpenSSL's algorithms (fetched on first use).
-  cp::net::LoadHttpLibrary();
+  // What every game would otherwise set up again in its child: OpenSSL's algorithms (fetched on
+  // first use). The bot's games use no network.
   cp::crypto::Md5Hex("");
   const auto began = std::chrono::steady_clock::now();
   std::size_t next = 0, done = 0;

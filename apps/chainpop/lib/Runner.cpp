@@ -197,8 +197,13 @@ int RunGame(const RunOptions& options) {
     std::fprintf(stderr, "chainpop: %s\n", problem->c_str());
     return EXIT_BAD_INPUT;
   }
-  // The content server is asked at the first frame: its library loads meanwhile.
-  cp::net::PreloadHttpLibrary();
+  // The bot and replays play the same on every machine: no content server answers them (a request
+  // fails at once, as with the server unreachable). Otherwise the server is asked at the first
+  // frame, and its library loads meanwhile.
+  const bool offline = options.bot || options.replay;
+  cp::net::SetOffline(offline ? "no network in a bot or replay run" : "");
+  if (offline) cp::log::Info("network: off (a bot or replay run speaks to no server)");
+  else cp::net::PreloadHttpLibrary();
 
   std::unique_ptr<ScriptInput> script;
   if (!options.scriptPath.empty()) {

@@ -14,6 +14,7 @@ namespace {
 
 Timeouts timeouts;
 NetStats stats;
+std::string offline;
 
 class TransferImpl;
 
@@ -45,8 +46,10 @@ class Client {
   std::unordered_map<CURL*, TransferImpl*> live_;
 };
 
+Client* client = nullptr;  // never destroyed: see above
+
 Client& TheClient() {
-  static Client* client = new Client;  // never destroyed: see above
+  if (!client) client = new Client;
   return *client;
 }
 
@@ -155,6 +158,10 @@ void Client::Poll() {
 
 std::shared_ptr<Transfer> StartTransfer(const std::string& url, std::size_t cap, const std::string* postBody) {
   auto t = std::make_shared<TransferImpl>(url, cap);
+  if (!offline.empty()) {
+    t->Fail(offline);
+    return t;
+  }
   if (!os::IsWebAddress(url)) {
     t->Fail("not an http:// or https:// address");
     return t;
@@ -164,6 +171,9 @@ std::shared_ptr<Transfer> StartTransfer(const std::string& url, std::size_t cap,
 }
 
 }  // namespace
+
+void SetOffline(std::string reason) { offline = std::move(reason); }
+const std::string& OfflineReason() { return offline; }
 
 void SetTimeouts(const Timeouts& t) { timeouts = t; }
 Timeouts GetTimeouts() { return timeouts; }
@@ -176,17 +186,21 @@ std::shared_ptr<Transfer> PostJson(const std::string& url, const std::string& bo
   return StartTransfer(url, TEXT_BODY_CAP, &body);
 }
 
-void Poll() { TheClient().Poll(); }
+// Nothing was ever started while there is no client: the library is not set up for a poll.
+void Poll() {
+  if (client) client->Poll();
+}
 
 bool WaitIdle(double seconds) {
-  Client& client = TheClient();
+  if (!client) return true;
+  Client& live = *client;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (true) {
-    client.Poll();
-    if (client.Idle()) return true;
+    live.Poll();
+    if (live.Idle()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    curl_multi_poll(client.multi(), nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
+    curl_multi_poll(live.multi(), nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
   }
 }
 

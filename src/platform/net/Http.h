@@ -43,6 +43,14 @@ class Transfer {
   bool done_ = false;
 };
 
+// Closes the network for the run when `reason` is not empty: every request from then on ends at once
+// as failed with `reason` as its error, as one to an unreachable server does, and nothing is
+// opened or sent. An empty reason opens it again. For the runs that must play the same on every
+// machine (the bot, replays), which also skip the library's start-up.
+void SetOffline(std::string reason);
+// The reason the network is closed; empty while it is open.
+const std::string& OfflineReason();
+
 // Starts a GET of `url` with a body cap of `maxBytes`. A malformed or non-web address ends at once
 // with an error.
 std::shared_ptr<Transfer> Get(const std::string& url, std::size_t maxBytes);

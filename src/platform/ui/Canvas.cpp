@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LiveList.h"
 
 namespace cp::ui {
 
@@ -64,7 +65,14 @@ Vec3 Canvas::VirtualToWorld(const Vec2& point) const {
   return {c.x + (point.x - v.x * 0.5f) * k, c.y + (point.y - v.y * 0.5f) * k, 0.0f};
 }
 
-void Canvas::OnAttached() { EventSystem::Ensure(scene()); }
+void Canvas::OnAttached() {
+  LiveList<Canvas>::Join(this);
+  EventSystem::Ensure(scene());
+}
+
+Canvas::~Canvas() { LiveList<Canvas>::Leave(this); }
+
+std::vector<Canvas*> Canvas::AllOf(const Scene& scene) { return LiveList<Canvas>::Of(scene); }
 
 Affine2 Canvas::PoseOf(const Object& o, Color* tint) {
   Pose pose;

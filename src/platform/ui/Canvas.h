@@ -7,6 +7,7 @@
 // screen, with the rest of the screen around it).
 // Canvases draw in sortingOrder, then creation order; inside one, parents before children.
 #include <optional>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Drawable.h"
@@ -74,6 +75,11 @@ class Canvas : public OverlayDrawable {
   static Affine2 PoseOf(const Object& o, Color* tint);
   // The pose chain from `o` up to (not including) its canvas.
   static Affine2 PoseChain(const Object& o, Color* tint);
+
+  ~Canvas() override;
+  // The canvases of `scene`, one per object (the first, as Get finds it), in the order the objects
+  // were made; inactive ones included.
+  static std::vector<Canvas*> AllOf(const Scene& scene);
 
  protected:
   void OnAttached() override;

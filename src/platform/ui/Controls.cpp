@@ -5,8 +5,15 @@
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/LiveList.h"
 
 namespace cp::ui {
+
+void Selectable::OnAttached() { LiveList<Selectable>::Join(this); }
+
+Selectable::~Selectable() { LiveList<Selectable>::Leave(this); }
+
+std::vector<Selectable*> Selectable::AllOf(const Scene& scene) { return LiveList<Selectable>::Of(scene); }
 
 Pose Selectable::CurrentPose() const {
   Pose p;

@@ -22,6 +22,12 @@ class Selectable : public Behaviour, public PoseSource {
   void SetPressed(bool p) { pressed_ = p; }
   // Pressed buttons shrink a little and darken; disabled ones grey out.
   Pose CurrentPose() const override;
+  ~Selectable() override;
+  // Every control of `scene`, one per object, in the order the objects were made.
+  static std::vector<Selectable*> AllOf(const Scene& scene);
+
+ protected:
+  void OnAttached() override;
 
  private:
   bool pressed_ = false;

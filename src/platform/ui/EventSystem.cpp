@@ -89,9 +89,8 @@ Graphic* HitTree(Object& o, const Vec2& canvasPoint, const Affine2& parentPose, 
 std::vector<Canvas*> CanvasesTopFirst(const Scene& scene) {
   std::vector<std::pair<int, Canvas*>> cs;
   int seq = 0;
-  for (auto& o : scene.objects())
-    if (Visible(*o))
-      if (auto* c = o->Get<Canvas>()) cs.push_back({seq++, c});
+  for (Canvas* c : Canvas::AllOf(scene))
+    if (Visible(c->object())) cs.push_back({seq++, c});
   std::stable_sort(cs.begin(), cs.end(), [](auto& a, auto& b) { return a.second->sortingOrder > b.second->sortingOrder ||
                                                                      (a.second->sortingOrder == b.second->sortingOrder && a.first > b.first); });
   std::vector<Canvas*> out;
@@ -146,12 +145,12 @@ bool VolumeHolds(const TriggerVolume& v, const Vec3& world) {
 Selectable* WorldSelectableAt(const Scene& scene, const Vec2& screenPoint) {
   bool converted = false;
   Vec3 world(0.0f);
-  const auto& objects = scene.objects();
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    const Object& o = **it;
+  const std::vector<Selectable*> controls = Selectable::AllOf(scene);
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    Selectable* s = *it;
+    const Object& o = s->object();
     if (!Visible(o)) continue;
-    auto* s = o.Get<Selectable>();
-    const auto* v = s ? o.Get<TriggerVolume>() : nullptr;
+    const auto* v = o.Get<TriggerVolume>();
     if (!v || !s->interactable || !s->IsActiveAndEnabled() || UnderCanvas(o)) continue;
     if (!converted) world = ScreenToPlay(scene, screenPoint), converted = true;
     if (VolumeHolds(*v, world)) return s;
