@@ -147,11 +147,9 @@ struct ChainScene {
   }
 };
 
-// One frame of the chain: the controller's pass, then every ball's own step.
-[[gnu::noinline]] void ChainFrame(SphereController& c) {
-  c.Update();
-  for (std::size_t i = 0; i < c.spheres.size(); ++i) c.spheres[i]->Update();
-}
+// One frame of the chain: the controller's pass and its balls' own steps (the frame loop calls no
+// Update of a listed ball).
+[[gnu::noinline]] void ChainFrame(SphereController& c) { c.Update(); }
 
 void BM_ChainStep(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));

@@ -436,13 +436,18 @@ constexpr std::uint32_t NOT_ROLLING = (1u << static_cast<int>(Sphere::Type::Push
 
 }  // namespace
 
-void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step) {
+bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step) {
+  std::vector<Sphere*>& unstepped = *step.unstepped;
+  bool shifted = false;
   if (!step.flat) {
     for (std::size_t i = 0; i < balls.size(); ++i) {
-      balls[i]->stepped_ = false;
-      balls[i]->MyUpdate();
+      Sphere* b = balls[i];
+      const std::size_t before = balls.size();
+      b->MyUpdate();
+      unstepped.push_back(b);
+      shifted = shifted || balls.size() != before;
     }
-    return;
+    return shifted;
   }
   // The common case written out: a Moving follower under the untransformed controller places
   // itself one spacing behind its leader, its shadow with it, and rolls (what MyUpdate does for
@@ -456,25 +461,27 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   std::size_t count = balls.size();
   const auto reread = [&] {
     list = balls.data();
+    shifted = shifted || balls.size() != count;
     count = balls.size();
   };
+  const std::uint32_t pass = step.pass;
   std::size_t i = 0;
   while (i < count) {
     Sphere& b = *list[i];
     const Sphere* l = b.status == Status::Moving ? b.leader() : nullptr;
     cp::Object& o = b.object();
     if (!l) {
-      b.stepped_ = false;
       if (b.status == Status::Moving && o.parent() == home) b.StepHead(step);
       else b.MyUpdate();
+      if (b.steppedAt_ != pass) unstepped.push_back(&b);
       reread();
       ++i;
       continue;
     }
     const cp::Object& lo = l->object();
     if (o.parent() != home || lo.parent() != home) {
-      b.stepped_ = false;
       b.MyUpdate();
+      unstepped.push_back(&b);
       reread();
       ++i;
       continue;
@@ -482,7 +489,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     const int from = l->pathIndex;
     if (from < 0 || from >= n) {
       b.CopyArgs(*l);
-      b.stepped_ = false;
+      unstepped.push_back(&b);
       ++i;
       continue;
     }
@@ -512,7 +519,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
         sum += path[j].length;
       }
       if (j < 0) {
-        f->stepped_ = false;
+        unstepped.push_back(f);
         break;
       }
       if (j != k) atIndex = LoadPoint(path[j]);
@@ -526,7 +533,8 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
         if (s->parent() == home) Store(*s, at + shadowOffset);
         else placed = false;
       }
-      f->stepped_ = placed && f->iceLayer == 0;
+      if (placed && f->iceLayer == 0) f->steppedAt_ = pass;
+      else unstepped.push_back(f);
       if (!isPausing) {
         // rollIndex_ is −1 while the ball does not roll.
         if ((NOT_ROLLING >> (static_cast<std::uint32_t>(f->type) & 31u)) & 1u) {
@@ -550,6 +558,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       reread();
     }
   }
+  return shifted;
 }
 
 [[gnu::noinline]] void Sphere::StepHead(const StepContext& step) {
@@ -603,7 +612,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     if (sh->parent() == step.home) sh->SetLocalPosition(pos + SHADOW_OFFSET);
     else placed = false;
   }
-  stepped_ = placed && iceLayer == 0;
+  if (placed && iceLayer == 0) steppedAt_ = step.pass;
   // UpdateRotation(speed).
   if (type == Type::Pusher) {
     UpdateRotation(speed);
@@ -931,11 +940,17 @@ void Sphere::Awake() {
 }
 
 void Sphere::Update() {
-  if (stepped_) {
-    // The chain step moved the ball this frame and put its shadow beside it.
-    stepped_ = false;
-    if (status == Status::Moving) return;
+  // A listed ball's own step is its controller's from now on (OwnStep, after the chain step).
+  if (listed_) {
+    StopUpdates();
+    return;
   }
+  UpdateOwn();
+}
+
+void Sphere::OwnStep(std::uint32_t pass) {
+  if (steppedAt_ == pass || !started() || object().destroyed() || !IsActiveAndEnabled()) return;
+  steppedAt_ = pass;
   UpdateOwn();
 }
 

@@ -28,6 +28,7 @@ double SphereController::beginDelayTime = 0.0;
 bool SphereController::isPausing = false;
 int SphereController::a = 0;
 ChainEvents* SphereController::events = nullptr;
+std::uint32_t SphereController::passes_ = 0;
 
 namespace {
 
@@ -74,12 +75,24 @@ void SphereController::Update() {
                   o.localRotation() == cp::Quat(1.0f, 0.0f, 0.0f, 0.0f) && o.localScale() == cp::Vec3(1.0f);
   // Front to back, so every follower is placed behind its leader's position of this frame. The
   // count is read again each time: a ball removed in the pass makes the next one skip a frame.
-  const Sphere::StepContext step = Sphere::StepOf(*this);
-  Sphere::StepAll(spheres, step);
+  // The number of the pass is shared by every controller, so that it names one pass only.
+  if (++passes_ == 0) passes_ = 1;
+  const std::uint32_t pass = passes_;
+  Sphere::StepContext step = Sphere::StepOf(*this);
+  step.pass = pass;
+  step.unstepped = &unstepped_;
+  const bool shifted = Sphere::StepAll(spheres, step);
   for (std::size_t i = 0; i < lateUpdateSpheres.size(); ++i)
     if (Sphere* ball = lateUpdateSpheres[i]) ball->MyLateUpdate();
   lateUpdateSpheres.clear();
   if (completeSpawning && !reportedComplete_) RollOnWhatNoShotClears();
+  // The balls' own steps, which the frame loop no longer calls for listed balls: those the pass
+  // left them to (a ball that left the list since is still there, as it still had its Update this
+  // frame), and with a list that changed during the pass the balls it skipped.
+  for (std::size_t i = 0; i < unstepped_.size(); ++i) unstepped_[i]->OwnStep(pass);
+  unstepped_.clear();
+  if (shifted)
+    for (std::size_t i = 0; i < spheres.size(); ++i) spheres[i]->OwnStep(pass);
 }
 
 // A stopped section waits for the part behind to push it. With every wave in and only black balls
@@ -204,6 +217,7 @@ Sphere* SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type)
   });
   ball->Move();
   spheres.push_back(ball);
+  ball->OnListed();
   if (type == Sphere::Type::Pusher) {
     listPushers.push_back(ball);
     return ball;
@@ -430,6 +444,7 @@ cp::Routine SphereController::SpawnSchedule() {
 void SphereController::Insert(Sphere& ball, int i) {
   const int at = std::clamp(i, 0, static_cast<int>(spheres.size()));
   spheres.insert(spheres.begin() + at, &ball);
+  ball.OnListed();
   // A listed ball is on this path (the chain step takes the path from the list's owner).
   ball.controller = this;
   if (Quillon::Utils::IsNormalBall(ball)) Add2ListTypes(ball.type);
