@@ -13,6 +13,7 @@
 #include "chain/ChainRegistry.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
+#include "chain/Pusher.h"
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
 #include "platform/core/Clock.h"
@@ -384,7 +385,7 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
   step.geometry = path.g;
   step.count = path.w ? static_cast<int>(path.w->size()) : 0;
   step.flat = ctl.untransformed && path.w && step.count >= 2;
-  step.deltaTime = ctl.scene().deltaTime();
+  step.deltaTime = ctl.object().scene().deltaTime();
   if (step.flat) {
     step.point = path.w->data();
     step.segmentLength = path.g->segmentLength.data();
@@ -427,6 +428,12 @@ inline float Length(Lanes v) {
 #else
   return std::sqrt(sq[0] + sq[1] + sq[2]);
 #endif
+}
+
+// GameState::IsBackwarding() without the call, for the heads' step.
+inline bool Backwarding() {
+  const std::vector<GameState::State>& states = GameState::states;
+  return std::find(states.begin(), states.end(), GameState::State::Backwarding) != states.end();
 }
 
 // The types that do not roll on the path (the pusher turns its own way).
@@ -499,9 +506,9 @@ bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     const std::optional<float> tweeningTo = l->tweeningTo;
     const int direction = l->direction;
     const bool isPausing = l->isPausing;
-    int k = from;
+    const PathStep* here = path + from;  // the leader's waypoint and segment
     Lanes at = Load(lo.localPosition());
-    Lanes atIndex = LoadPoint(path[k]);  // waypoint k (and its segment's length)
+    Lanes atIndex = LoadPoint(*here);  // its waypoint (and its segment's length)
     Sphere* turn = nullptr;  // a ball whose roll or turn is to be taken before the run goes on
     for (Sphere* f = &b;;) {
       // CopyArgs of its leader.
@@ -511,21 +518,23 @@ bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       f->isPausing = isPausing;
       ++i;
       // One spacing behind the leader: the backward search of SphereController::GetPosition
-      // (only the first three lanes count).
-      int j = k;
+      // (only the first three lanes count). Short of a spacing at the first waypoint there is no
+      // place.
+      const PathStep* back = here;
       float sum = Length(atIndex - at);
-      while (sum < SPACING) {
-        if (--j < 0) break;
-        sum += path[j].length;
+      while (sum < SPACING && back != path) {
+        --back;
+        sum += back->length;
       }
-      if (j < 0) {
+      if (sum < SPACING) {
         unstepped.push_back(f);
         break;
       }
-      if (j != k) atIndex = LoadPoint(path[j]);
+      atIndex = LoadPoint(*back);
       const float t = sum - SPACING;
-      at = atIndex + LoadDir(path[j]) * Lanes{t, t, t, t};
-      k = j;
+      at = atIndex + LoadDir(*back) * Lanes{t, t, t, t};
+      here = back;
+      const int j = static_cast<int>(back - path);
       f->pathIndex = j;
       Store(f->object(), at);
       bool placed = true;
@@ -562,9 +571,10 @@ bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
 }
 
 [[gnu::noinline]] void Sphere::StepHead(const StepContext& step) {
-  const bool atLevelSpeed = Approximately(speed, step.controller->defaultSpeed);
-  isPausing = (SphereController::isPausing && atLevelSpeed) || (GameState::pauseGame && type != Type::Trace);
-  needBackwarding = GameState::IsBackwarding() && atLevelSpeed;
+  // Looked at only where a pause or a roll back asks.
+  const auto atLevelSpeed = [&] { return Approximately(speed, step.controller->defaultSpeed); };
+  isPausing = (SphereController::isPausing && atLevelSpeed()) || (GameState::pauseGame && type != Type::Trace);
+  needBackwarding = Backwarding() && atLevelSpeed();
   if (isPausing) return;
   if (needBackwarding) {
     isBackwarding = true;
@@ -580,7 +590,11 @@ bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   const auto destination = [&] { return w[std::clamp(direction == 1 ? pathIndex + 1 : pathIndex, 0, n - 1)]; };
   cp::Object& o = object();
   cp::Vec3 pos = o.localPosition();
-  float over = dt * s - glm::length(pos - destination());
+  cp::Vec3 ahead = destination();
+  // The way left to the waypoint ahead; on the same segment it is also the length of the step's
+  // direction before normalising (a − b is exactly −(b − a)).
+  float gap = glm::length(pos - ahead);
+  float over = dt * s - gap;
   if (over > 0.0f) {
     int k = pathIndex + direction;
     pathIndex = k;
@@ -603,8 +617,12 @@ bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       return;
     }
     if (pathIndex < 0) pathIndex = 0;
+    ahead = destination();
+    gap = glm::length(ahead - pos);
   }
-  pos += SafeNormalize(destination() - pos) * (dt * s);
+  // SafeNormalize(ahead − pos), its length at hand.
+  const cp::Vec3 toward = ahead - pos;
+  pos += (gap > 1e-5f ? toward / gap : cp::Vec3(0.0f)) * (dt * s);
   o.SetLocalPosition(pos);
   // The shadow goes with it, as it does with a follower.
   bool placed = true;
@@ -950,6 +968,9 @@ void Sphere::Update() {
 
 void Sphere::OwnStep(std::uint32_t pass) {
   if (steppedAt_ == pass || !started() || object().destroyed() || !IsActiveAndEnabled()) return;
+  // A pusher has an Update of its own (the pace of its animations), which the frame loop still
+  // calls, and never had this step.
+  if (dynamic_cast<const Pusher*>(this)) return;
   steppedAt_ = pass;
   UpdateOwn();
 }

@@ -580,7 +580,9 @@ TEST(Joining, AGlidingBallTurnsOnceAFrameAndTakesItsShadowAlong) {
     s.level.engine.Step();
     ++frames;
     const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(ball->object().rotation(), before))));
-    if (ball->status == Sphere::Status::Joining) EXPECT_NEAR(turned * cp::RAD2DEG, 200.0f / 60.0f, 0.01f) << frames;
+    if (ball->status == Sphere::Status::Joining) {
+      EXPECT_NEAR(turned * cp::RAD2DEG, 200.0f / 60.0f, 0.01f) << frames;
+    }
     EXPECT_LT(glm::length(ball->shadow->position() - ball->position() - cp::Vec3(0.07f, -0.07f, 0.0f)), 1e-5f) << frames;
   }
   EXPECT_EQ(ball->status, Sphere::Status::Moving);
