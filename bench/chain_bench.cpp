@@ -35,7 +35,8 @@
 //                          ball's Update (this loop calling each one's went); the place behind walks
 //                          back along the table by pointer; the head reuses its way to the waypoint
 //                          ahead as the length of its direction
-//   (9,761 / 19,026 / 28,290 instructions a frame at 100 / 200 / 300 balls)
+//   (9,761 / 19,026 / 28,290 instructions a frame at 100 / 200 / 300 balls; the step before it
+//   counted 11,786 / 23,032 / 34,277 on the same toolchain, 541 + 112.5 × balls)
 // Per follower and frame about 89 instructions go to the pass: copying its leader's speed, ease,
 // direction and pause (~6), the place behind it (~33: one length, usually one segment back, the
 // sums three lanes at once), its shadow and the note that its step is done (~22, most of it the
