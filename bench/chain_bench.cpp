@@ -2,7 +2,9 @@
 // waypoints, and 300 balls in four sections with gaps that close (joins) and a roll-back.
 //
 // BM_ChainStep/N times one frame of the chain alone: the controller's pass over its N balls (heads
-// move, followers place themselves behind their leaders) and every ball's own step (shadows).
+// move, followers place themselves behind their leaders, shadows go with them), the balls' own
+// steps it runs after the pass where the pass left something (the frame loop calls no Update of a
+// listed ball), and the pusher's Update, which the frame loop still calls.
 // BM_ChainGapped times whole engine frames of the four sections: the rear ones run faster and join
 // the ones ahead by contact, and half-way through the chains roll back for a while.
 // BM_LevelFrame times a whole engine frame with the 300-ball chain (contacts between the touching
@@ -17,7 +19,8 @@
 // the balls for the cost per ball. For the chain step within the gapped run's engine frames:
 //   valgrind --tool=callgrind --toggle-collect='SphereController::Update()'
 //     --toggle-collect='Sphere::Update()' build/<dir>/bench/chain_bench --benchmark_filter=BM_ChainGapped
-// and divide by the SphereController::Update calls.
+// and divide by the SphereController::Update calls (Sphere::Update is left with the balls no chain
+// lists, none here).
 //
 // Fitted over 100, 200 and 300 balls (a + b × balls instructions a frame; callgrind counts the same
 // every run, so the median of five is any one of them):
@@ -27,15 +30,23 @@
 //     499 + 112.5 × balls  followers placed in runs, each from the one placed before it, on a packed
 //                          table of waypoints and segments; the roll kept as the way gone along the
 //                          path and turned into a rotation only where the ball is drawn
-// Per follower and frame about 92 instructions go to the pass: checking that it still follows the
-// ball before it (Moving, linked, under the controller: ~19), copying its leader's speed, ease,
-// direction and pause (~6), the place behind it (~37: one length, usually one segment back, the
-// sums three lanes at once), its shadow (~20, most of it the check that the shadow is still there
-// and beside it) and whether its roll must start again (~10). Then 10 go to this loop, 6 to its
-// Update and about 3 to starting the roll again where it reaches a new segment (once a spacing
-// along the path, with the turn so far worked into the rotation). The float sums of the place are
-// fixed to the bit by the replays; what is left per ball is mostly the loads and checks that keep
-// the step right when other code has changed a ball, and the stores other code reads.
+//     497 + 92.6 × balls   the controller runs its balls' own steps after the pass, only for those
+//                          the pass left something to, and the frame loop stops calling a listed
+//                          ball's Update (this loop calling each one's went); the place behind walks
+//                          back along the table by pointer; the head reuses its way to the waypoint
+//                          ahead as the length of its direction
+//   (9,761 / 19,026 / 28,290 instructions a frame at 100 / 200 / 300 balls; the step before it
+//   counted 11,786 / 23,032 / 34,277 on the same toolchain, 541 + 112.5 × balls)
+// Per follower and frame about 89 instructions go to the pass: copying its leader's speed, ease,
+// direction and pause (~6), the place behind it (~33: one length, usually one segment back, the
+// sums three lanes at once), its shadow and the note that its step is done (~22, most of it the
+// check that the shadow is still there and beside it), whether its roll must start again (~10) and
+// checking that the next ball still follows it (Moving, linked, under the controller: ~17). About 3
+// more go to starting the roll again where it reaches a new segment (once a spacing along the
+// path, with the turn so far worked into the rotation) and to taking up the run again after it.
+// The float sums of the place are fixed to the bit by the replays; what is left per ball is mostly
+// the loads and checks that keep the step right when other code has changed a ball (links, status,
+// parents and the shadow are public to the rest of the game), and the stores other code reads.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -147,10 +158,12 @@ struct ChainScene {
   }
 };
 
-// One frame of the chain: the controller's pass, then every ball's own step.
+// One frame of the chain: the controller's pass with its balls' own steps (the frame loop calls no
+// Update of a listed ball), and the one Update the frame loop still calls for them, the pusher's
+// (the pace of its animations).
 [[gnu::noinline]] void ChainFrame(SphereController& c) {
   c.Update();
-  for (std::size_t i = 0; i < c.spheres.size(); ++i) c.spheres[i]->Update();
+  c.spheres.back()->Update();
 }
 
 void BM_ChainStep(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "chain/ChainRegistry.h"
 #include "chain/GameState.h"
 #include "chain/Paths.h"
+#include "chain/Pusher.h"
 #include "chain/QuillonUtils.h"
 #include "chain/SphereController.h"
 #include "platform/core/Clock.h"
@@ -384,7 +385,7 @@ Sphere::StepContext Sphere::StepOf(const SphereController& ctl) {
   step.geometry = path.g;
   step.count = path.w ? static_cast<int>(path.w->size()) : 0;
   step.flat = ctl.untransformed && path.w && step.count >= 2;
-  step.deltaTime = ctl.scene().deltaTime();
+  step.deltaTime = ctl.object().scene().deltaTime();
   if (step.flat) {
     step.point = path.w->data();
     step.segmentLength = path.g->segmentLength.data();
@@ -429,6 +430,12 @@ inline float Length(Lanes v) {
 #endif
 }
 
+// GameState::IsBackwarding() without the call, for the heads' step.
+inline bool Backwarding() {
+  const std::vector<GameState::State>& states = GameState::states;
+  return std::find(states.begin(), states.end(), GameState::State::Backwarding) != states.end();
+}
+
 // The types that do not roll on the path (the pusher turns its own way).
 constexpr std::uint32_t NOT_ROLLING = (1u << static_cast<int>(Sphere::Type::Pusher)) |
                                       (1u << static_cast<int>(Sphere::Type::Bomb)) |
@@ -436,13 +443,18 @@ constexpr std::uint32_t NOT_ROLLING = (1u << static_cast<int>(Sphere::Type::Push
 
 }  // namespace
 
-void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step) {
+bool Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step) {
+  std::vector<Sphere*>& unstepped = *step.unstepped;
+  bool shifted = false;
   if (!step.flat) {
     for (std::size_t i = 0; i < balls.size(); ++i) {
-      balls[i]->stepped_ = false;
-      balls[i]->MyUpdate();
+      Sphere* b = balls[i];
+      const std::size_t before = balls.size();
+      b->MyUpdate();
+      unstepped.push_back(b);
+      shifted = shifted || balls.size() != before;
     }
-    return;
+    return shifted;
   }
   // The common case written out: a Moving follower under the untransformed controller places
   // itself one spacing behind its leader, its shadow with it, and rolls (what MyUpdate does for
@@ -456,25 +468,27 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   std::size_t count = balls.size();
   const auto reread = [&] {
     list = balls.data();
+    shifted = shifted || balls.size() != count;
     count = balls.size();
   };
+  const std::uint32_t pass = step.pass;
   std::size_t i = 0;
   while (i < count) {
     Sphere& b = *list[i];
     const Sphere* l = b.status == Status::Moving ? b.leader() : nullptr;
     cp::Object& o = b.object();
     if (!l) {
-      b.stepped_ = false;
       if (b.status == Status::Moving && o.parent() == home) b.StepHead(step);
       else b.MyUpdate();
+      if (b.steppedAt_ != pass) unstepped.push_back(&b);
       reread();
       ++i;
       continue;
     }
     const cp::Object& lo = l->object();
     if (o.parent() != home || lo.parent() != home) {
-      b.stepped_ = false;
       b.MyUpdate();
+      unstepped.push_back(&b);
       reread();
       ++i;
       continue;
@@ -482,7 +496,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     const int from = l->pathIndex;
     if (from < 0 || from >= n) {
       b.CopyArgs(*l);
-      b.stepped_ = false;
+      unstepped.push_back(&b);
       ++i;
       continue;
     }
@@ -492,9 +506,9 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     const std::optional<float> tweeningTo = l->tweeningTo;
     const int direction = l->direction;
     const bool isPausing = l->isPausing;
-    int k = from;
+    const PathStep* here = path + from;  // the leader's waypoint and segment
     Lanes at = Load(lo.localPosition());
-    Lanes atIndex = LoadPoint(path[k]);  // waypoint k (and its segment's length)
+    Lanes atIndex = LoadPoint(*here);  // its waypoint (and its segment's length)
     Sphere* turn = nullptr;  // a ball whose roll or turn is to be taken before the run goes on
     for (Sphere* f = &b;;) {
       // CopyArgs of its leader.
@@ -504,21 +518,23 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       f->isPausing = isPausing;
       ++i;
       // One spacing behind the leader: the backward search of SphereController::GetPosition
-      // (only the first three lanes count).
-      int j = k;
+      // (only the first three lanes count). Short of a spacing at the first waypoint there is no
+      // place.
+      const PathStep* back = here;
       float sum = Length(atIndex - at);
-      while (sum < SPACING) {
-        if (--j < 0) break;
-        sum += path[j].length;
+      while (sum < SPACING && back != path) {
+        --back;
+        sum += back->length;
       }
-      if (j < 0) {
-        f->stepped_ = false;
+      if (sum < SPACING) {
+        unstepped.push_back(f);
         break;
       }
-      if (j != k) atIndex = LoadPoint(path[j]);
+      atIndex = LoadPoint(*back);
       const float t = sum - SPACING;
-      at = atIndex + LoadDir(path[j]) * Lanes{t, t, t, t};
-      k = j;
+      at = atIndex + LoadDir(*back) * Lanes{t, t, t, t};
+      here = back;
+      const int j = static_cast<int>(back - path);
       f->pathIndex = j;
       Store(f->object(), at);
       bool placed = true;
@@ -526,7 +542,8 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
         if (s->parent() == home) Store(*s, at + shadowOffset);
         else placed = false;
       }
-      f->stepped_ = placed && f->iceLayer == 0;
+      if (placed && f->iceLayer == 0) f->steppedAt_ = pass;
+      else unstepped.push_back(f);
       if (!isPausing) {
         // rollIndex_ is −1 while the ball does not roll.
         if ((NOT_ROLLING >> (static_cast<std::uint32_t>(f->type) & 31u)) & 1u) {
@@ -550,12 +567,14 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       reread();
     }
   }
+  return shifted;
 }
 
 [[gnu::noinline]] void Sphere::StepHead(const StepContext& step) {
-  const bool atLevelSpeed = Approximately(speed, step.controller->defaultSpeed);
-  isPausing = (SphereController::isPausing && atLevelSpeed) || (GameState::pauseGame && type != Type::Trace);
-  needBackwarding = GameState::IsBackwarding() && atLevelSpeed;
+  // Looked at only where a pause or a roll back asks.
+  const auto atLevelSpeed = [&] { return Approximately(speed, step.controller->defaultSpeed); };
+  isPausing = (SphereController::isPausing && atLevelSpeed()) || (GameState::pauseGame && type != Type::Trace);
+  needBackwarding = Backwarding() && atLevelSpeed();
   if (isPausing) return;
   if (needBackwarding) {
     isBackwarding = true;
@@ -571,7 +590,11 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
   const auto destination = [&] { return w[std::clamp(direction == 1 ? pathIndex + 1 : pathIndex, 0, n - 1)]; };
   cp::Object& o = object();
   cp::Vec3 pos = o.localPosition();
-  float over = dt * s - glm::length(pos - destination());
+  cp::Vec3 ahead = destination();
+  // The way left to the waypoint ahead; on the same segment it is also the length of the step's
+  // direction before normalising (a − b is exactly −(b − a)).
+  float gap = glm::length(pos - ahead);
+  float over = dt * s - gap;
   if (over > 0.0f) {
     int k = pathIndex + direction;
     pathIndex = k;
@@ -594,8 +617,12 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
       return;
     }
     if (pathIndex < 0) pathIndex = 0;
+    ahead = destination();
+    gap = glm::length(ahead - pos);
   }
-  pos += SafeNormalize(destination() - pos) * (dt * s);
+  // SafeNormalize(ahead − pos), its length at hand.
+  const cp::Vec3 toward = ahead - pos;
+  pos += (gap > 1e-5f ? toward / gap : cp::Vec3(0.0f)) * (dt * s);
   o.SetLocalPosition(pos);
   // The shadow goes with it, as it does with a follower.
   bool placed = true;
@@ -603,7 +630,7 @@ void Sphere::StepAll(const std::vector<Sphere*>& balls, const StepContext& step)
     if (sh->parent() == step.home) sh->SetLocalPosition(pos + SHADOW_OFFSET);
     else placed = false;
   }
-  stepped_ = placed && iceLayer == 0;
+  if (placed && iceLayer == 0) steppedAt_ = step.pass;
   // UpdateRotation(speed).
   if (type == Type::Pusher) {
     UpdateRotation(speed);
@@ -931,11 +958,20 @@ void Sphere::Awake() {
 }
 
 void Sphere::Update() {
-  if (stepped_) {
-    // The chain step moved the ball this frame and put its shadow beside it.
-    stepped_ = false;
-    if (status == Status::Moving) return;
+  // A listed ball's own step is its controller's from now on (OwnStep, after the chain step).
+  if (listed_) {
+    StopUpdates();
+    return;
   }
+  UpdateOwn();
+}
+
+void Sphere::OwnStep(std::uint32_t pass) {
+  if (steppedAt_ == pass || !started() || object().destroyed() || !IsActiveAndEnabled()) return;
+  // A pusher has an Update of its own (the pace of its animations), which the frame loop still
+  // calls, and never had this step.
+  if (dynamic_cast<const Pusher*>(this)) return;
+  steppedAt_ = pass;
   UpdateOwn();
 }
 

@@ -160,14 +160,26 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
     const cp::Vec3* point = nullptr;
     const float* segmentLength = nullptr;
     const PathStep* steps = nullptr;
+    // The number of this pass (never 0), and where the pass lists the balls it visits but leaves
+    // their own step to (see OwnStep).
+    std::uint32_t pass = 0;
+    std::vector<Sphere*>* unstepped = nullptr;
   };
   static StepContext StepOf(const SphereController& ctl);
   // A controller's pass over its balls, front to back: MyUpdate of each, with the lookups of
   // `step` reused. The count is read again each time (a ball removed makes the next one skip).
-  static void StepAll(const std::vector<Sphere*>& balls, const StepContext& step);
+  // True when the list changed during the pass (balls may then have been skipped).
+  static bool StepAll(const std::vector<Sphere*>& balls, const StepContext& step);
   // MyUpdate of a Moving head under the untransformed controller, within the pass.
   void StepHead(const StepContext& step);
   void MyLateUpdate();
+  // The per-frame work of a listed ball past the chain step (its shadow and ice cover where the
+  // step did not place them, a joining ball's turn), run by its controller after the pass: once a
+  // pass, and only where the frame loop would have run Update (started, active, not destroyed).
+  void OwnStep(std::uint32_t pass);
+  // The ball is in a controller's list from now on: the controller runs its own step, and the frame
+  // loop stops calling its Update.
+  void OnListed() { listed_ = true; }
   void UpdateShadow();
   void UpdateIceCover();
   // Rolling on the path; a pusher turns to face its way instead.
@@ -222,9 +234,10 @@ class Sphere : public cp::Behaviour, public cp::TurnSource {
 
   cp::Ref<Sphere> leader_;
   cp::Ref<Sphere> follower_;
-  // The chain step has placed the ball and its shadow this frame and there is no ice cover to
-  // follow: the ball's own step has nothing left to do while it stays Moving.
-  bool stepped_ = false;
+  // The pass in which the ball's per-frame work was done: the chain step placed the ball and its
+  // shadow and there was no ice cover to follow, or OwnStep ran. Any other value: not yet.
+  std::uint32_t steppedAt_ = 0;
+  bool listed_ = false;
   std::uint64_t speedTween_ = 0;
   bool speedTweening_ = false;
   bool removing_ = false;

@@ -4,6 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "chain/ChainEffects.h"
 #include "chain/ChainRegistry.h"
@@ -28,6 +33,7 @@ double SphereController::beginDelayTime = 0.0;
 bool SphereController::isPausing = false;
 int SphereController::a = 0;
 ChainEvents* SphereController::events = nullptr;
+std::uint32_t SphereController::passes_ = 0;
 
 namespace {
 
@@ -46,6 +52,34 @@ cp::Scene* LevelScene() {
   if (SphereController::instance) return &SphereController::instance->scene();
   if (ChainRegistry::instance) return &ChainRegistry::instance->TemplateScene();
   return nullptr;
+}
+
+// The balls that, with no others, leave a section standing: black balls, stones and pushers.
+bool MayStandForGood(Sphere::Type t) {
+  return t == Sphere::Type::Black || t == Sphere::Type::Stone || t == Sphere::Type::Pusher;
+}
+
+// The object has no parent and stands at the origin, unturned and unscaled (float comparisons: a
+// negative zero counts as zero). Every frame: with SSE the ten comparisons go four at a time.
+bool StandsPlain(const cp::Object& o) {
+  if (o.parent() != nullptr) return false;
+  const cp::Vec3& p = o.localPosition();
+  const cp::Quat& q = o.localRotation();
+  const cp::Vec3& s = o.localScale();
+#if defined(__SSE2__)
+  static_assert(sizeof(cp::Quat) == sizeof(__m128));
+  static const cp::Quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+  __m128 turn, none;
+  std::memcpy(&turn, &q, sizeof turn);
+  std::memcpy(&none, &identity, sizeof none);
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 at = _mm_cmpeq_ps(_mm_setr_ps(p.x, p.y, p.z, 0.0f), _mm_setzero_ps());
+  const __m128 scaled = _mm_cmpeq_ps(_mm_setr_ps(s.x, s.y, s.z, 1.0f), one);
+  const __m128 all = _mm_and_ps(_mm_and_ps(at, scaled), _mm_cmpeq_ps(turn, none));
+  return _mm_movemask_ps(all) == 0xF;
+#else
+  return p == cp::Vec3(0.0f) && q == cp::Quat(1.0f, 0.0f, 0.0f, 0.0f) && s == cp::Vec3(1.0f);
+#endif
 }
 
 }  // namespace
@@ -69,17 +103,29 @@ void SphereController::Start() {
 }
 
 void SphereController::Update() {
-  const cp::Object& o = object();
-  untransformed = o.parent() == nullptr && o.localPosition() == cp::Vec3(0.0f) &&
-                  o.localRotation() == cp::Quat(1.0f, 0.0f, 0.0f, 0.0f) && o.localScale() == cp::Vec3(1.0f);
+  untransformed = StandsPlain(object());
   // Front to back, so every follower is placed behind its leader's position of this frame. The
   // count is read again each time: a ball removed in the pass makes the next one skip a frame.
-  const Sphere::StepContext step = Sphere::StepOf(*this);
-  Sphere::StepAll(spheres, step);
+  // The number of the pass is shared by every controller, so that it names one pass only.
+  if (++passes_ == 0) passes_ = 1;
+  const std::uint32_t pass = passes_;
+  Sphere::StepContext step = Sphere::StepOf(*this);
+  step.pass = pass;
+  step.unstepped = &unstepped_;
+  const bool shifted = Sphere::StepAll(spheres, step);
   for (std::size_t i = 0; i < lateUpdateSpheres.size(); ++i)
     if (Sphere* ball = lateUpdateSpheres[i]) ball->MyLateUpdate();
   lateUpdateSpheres.clear();
-  if (completeSpawning && !reportedComplete_) RollOnWhatNoShotClears();
+  // Nearly always the front ball is one a shot can clear, which ends the look at once.
+  if (completeSpawning && !reportedComplete_ && !spheres.empty() && MayStandForGood(spheres.front()->type))
+    RollOnWhatNoShotClears();
+  // The balls' own steps, which the frame loop no longer calls for listed balls: those the pass
+  // left them to (a ball that left the list since is still there, as it still had its Update this
+  // frame), and with a list that changed during the pass the balls it skipped.
+  for (std::size_t i = 0; i < unstepped_.size(); ++i) unstepped_[i]->OwnStep(pass);
+  unstepped_.clear();
+  if (shifted)
+    for (std::size_t i = 0; i < spheres.size(); ++i) spheres[i]->OwnStep(pass);
 }
 
 // A stopped section waits for the part behind to push it. With every wave in and only black balls
@@ -87,13 +133,12 @@ void SphereController::Update() {
 // be won nor lost: those balls roll on to the hole, each one that falls in counting as a lost ball.
 void SphereController::RollOnWhatNoShotClears() {
   using T = Sphere::Type;
-  if (!GameState::IsNormal()) return;
   bool black = false;
   for (const Sphere* b : spheres) {
-    if (b->type != T::Black && b->type != T::Stone && b->type != T::Pusher) return;
+    if (!MayStandForGood(b->type)) return;
     black = black || b->type == T::Black;
   }
-  if (!black) return;
+  if (!black || !GameState::IsNormal()) return;
   for (Sphere* b : spheres)
     if (b->status == Sphere::Status::Moving && b->speed == 0.0f) {
       b->direction = 1;
@@ -204,6 +249,7 @@ Sphere* SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type)
   });
   ball->Move();
   spheres.push_back(ball);
+  ball->OnListed();
   if (type == Sphere::Type::Pusher) {
     listPushers.push_back(ball);
     return ball;
@@ -430,6 +476,7 @@ cp::Routine SphereController::SpawnSchedule() {
 void SphereController::Insert(Sphere& ball, int i) {
   const int at = std::clamp(i, 0, static_cast<int>(spheres.size()));
   spheres.insert(spheres.begin() + at, &ball);
+  ball.OnListed();
   // A listed ball is on this path (the chain step takes the path from the list's owner).
   ball.controller = this;
   if (Quillon::Utils::IsNormalBall(ball)) Add2ListTypes(ball.type);

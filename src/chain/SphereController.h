@@ -2,6 +2,7 @@
 // The chain of one path: spawns the level's waves at the entrance, chooses their colours, keeps
 // the live colours the cannon draws from, runs its balls' per-frame steps front to back, carries
 // out the pause and backward boosters, and notices when its path is cleared.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -135,6 +136,10 @@ class SphereController : public cp::Behaviour {
 
   bool reportedComplete_ = false;
   cp::Ref<Sphere> trace_;
+  // The balls this frame's pass visited without doing their per-frame work (kept to reuse its
+  // room), and the number of the last pass of any controller.
+  std::vector<Sphere*> unstepped_;
+  static std::uint32_t passes_;
 
  public:
   // The trace ball running this path, while it runs.

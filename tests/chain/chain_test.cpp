@@ -566,6 +566,29 @@ TEST(Joining, BetweenTwoBallsTheGlideEndsOnceTheGapIsOpenAndTheFrontTakesTheSpee
   EXPECT_TRUE(GameState::IsNormal());
 }
 
+// The frame loop calls no Update of a listed ball; its controller runs what is left of its step:
+// a gliding ball turns once a frame (200 degrees a second) and its shadow stays beside it.
+TEST(Joining, AGlidingBallTurnsOnceAFrameAndTakesItsShadowAlong) {
+  JoinSetup s("1 2 3 4 5 6");
+  auto& list = s.c->spheres;
+  Sphere* ball = s.Fire(list[2], list[3], 3, list[3]->position() + cp::Vec3(0.2f, 0.4f, 0));
+  s.level.engine.Step();  // its start makes the shadow
+  ASSERT_NE(ball->shadow.get(), nullptr);
+  int frames = 0;
+  while (ball->status == Sphere::Status::Joining && frames < 120) {
+    const cp::Quat before = ball->object().rotation();
+    s.level.engine.Step();
+    ++frames;
+    const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(ball->object().rotation(), before))));
+    if (ball->status == Sphere::Status::Joining) {
+      EXPECT_NEAR(turned * cp::RAD2DEG, 200.0f / 60.0f, 0.01f) << frames;
+    }
+    EXPECT_LT(glm::length(ball->shadow->position() - ball->position() - cp::Vec3(0.07f, -0.07f, 0.0f)), 1e-5f) << frames;
+  }
+  EXPECT_EQ(ball->status, Sphere::Status::Moving);
+  EXPECT_GT(frames, 2);
+}
+
 TEST(Joining, AWaveReplacingThePusherAheadSpeedsUpUntilItsReplacementEnds) {
   ChainLevel level;
   Attacks a;

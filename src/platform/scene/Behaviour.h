@@ -35,12 +35,19 @@ class Behaviour : public Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  // Whether the start hook has run (the frame loop calls Update only from then on).
+  bool started() const { return started_; }
 
   // Starts a routine owned by this behaviour; it runs at once up to its first wait. The routine
   // stops for good when the object is destroyed or deactivated.
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
+
+ protected:
+  // From Update: the frame loop stops calling it, for a behaviour whose per-frame work another one
+  // runs from now on.
+  void StopUpdates() { noUpdate_ = true; }
 
  private:
   friend class Object;
