@@ -240,21 +240,6 @@ int RunGame(const RunOptions& options) {
     std::fprintf(stderr, "chainpop: --scene %s: this build has no such scene yet\n", contentOptions.scene.c_str());
     return EXIT_BAD_INPUT;
   }
-  // Who gives the input (a script, the bot or a replay) and whether it is written down.
-  std::unique_ptr<BotInput> bot;
-  std::unique_ptr<ReplayPlayback> playback;
-  std::unique_ptr<RecordingInput> recording;
-  cp::InputSource* source = script.get();
-  if (options.bot) source = (bot = std::make_unique<BotInput>(options.seed)).get();
-  if (options.replay) source = (playback = std::make_unique<ReplayPlayback>(*options.replay)).get();
-  if (!options.recordPath.empty()) source = (recording = std::make_unique<RecordingInput>(engine, source)).get();
-  const nlohmann::json prefsAtStart = recording ? SnapshotPrefs() : nlohmann::json::object();
-  engine.SetInputSource(source);
-  if (bot) engine.OnFrameEnd([&bot](cp::Engine& e) {
-    if (bot->finished()) e.scene().RequestQuit();
-  });
-  DumpWriter dumps(options, dumpFile);
-  if (dumpFile) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
   // {"background": true|false}: the app goes to the background and comes back, as on a phone.
   engine.scene().debug().AddScriptHandler("background", [&engine](const nlohmann::json& value, std::string& why) {
     if (!value.is_boolean()) {
@@ -281,6 +266,23 @@ int RunGame(const RunOptions& options) {
       return 1;
     }
   }
+  // Who gives the input (a script, the bot or a replay) and whether it is written down.
+  std::unique_ptr<BotInput> bot;
+  std::unique_ptr<ReplayPlayback> playback;
+  std::unique_ptr<RecordingInput> recording;
+  cp::InputSource* source = script.get();
+  if (options.bot) source = (bot = std::make_unique<BotInput>(options.seed)).get();
+  if (options.replay) source = (playback = std::make_unique<ReplayPlayback>(*options.replay)).get();
+  // In a window the player's own input joins a script's; the bot and a replay play alone.
+  if (window) source = &window->Input(source, !options.bot && !options.replay);
+  if (!options.recordPath.empty()) source = (recording = std::make_unique<RecordingInput>(engine, source)).get();
+  const nlohmann::json prefsAtStart = recording ? SnapshotPrefs() : nlohmann::json::object();
+  engine.SetInputSource(source);
+  if (bot) engine.OnFrameEnd([&bot](cp::Engine& e) {
+    if (bot->finished()) e.scene().RequestQuit();
+  });
+  DumpWriter dumps(options, dumpFile);
+  if (dumpFile) engine.OnFrameEnd([&dumps](cp::Engine& e) { dumps.AtFrameEnd(e); });
   cp::RecordingBackend* recorder = SetUpAudio(options);
   std::future<DeviceOpening> device;
   bool deviceAsked = !OpenLater(options);

@@ -44,10 +44,17 @@ bool KeyOf(SDL_Keycode code, cp::Key& key) {
 
 // Window events queued between frames and fed to the input at the start of the next frame. A
 // press and a release are never fed in the same frame, so a quick click is seen as a press in one
-// frame and a release in the next, as on a phone.
+// frame and a release in the next, as on a phone. The input of a script, the bot or a replay comes
+// first, on the window's screen size; the player's own clicks and keys are taken only when neither
+// the bot nor a replay plays.
 class WindowInput : public cp::InputSource {
  public:
   WindowInput(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+
+  void Drive(cp::InputSource* inner, bool player) {
+    inner_ = inner;
+    player_ = player;
+  }
 
   // Reads the window's events; false when the window was closed (or destroyed from outside).
   bool Pump() {
@@ -99,10 +106,15 @@ class WindowInput : public cp::InputSource {
   // Drops what was queued: a click made on the way to the background is not played on return.
   void DropQueued() { queue_.clear(); }
 
-  void Sample(cp::Input& input, const cp::Scene&) override {
+  void Sample(cp::Input& input, const cp::Scene& scene) override {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     input.SetScreenSize(w, h);
+    if (inner_) inner_->Sample(input, scene);
+    if (!player_) {
+      queue_.clear();
+      return;
+    }
     bool pressed = false;
     while (!queue_.empty()) {
       const Queued q = queue_.front();
@@ -142,6 +154,8 @@ class WindowInput : public cp::InputSource {
   SDL_Renderer* renderer_;
   std::deque<Queued> queue_;
   bool background_ = false;
+  cp::InputSource* inner_ = nullptr;
+  bool player_ = true;
 };
 
 // Notes the first frame that reaches the screen, and when each later one does.
@@ -216,6 +230,9 @@ bool WriteScreenshot(cp::Engine& engine, const std::string& path, std::string& e
 struct GameWindow::Parts {
   SDL_Window* window = nullptr;
   std::unique_ptr<cp::RenderDevice> device;
+  std::unique_ptr<WindowInput> input;
+  // Whether the runner took the window's input into its own chain (Input()).
+  bool inputTaken = false;
   std::vector<double> intervals;  // milliseconds between shown frames
 };
 
@@ -235,6 +252,7 @@ FrameStats GameWindow::frames() const {
 
 GameWindow::~GameWindow() {
   if (!parts_) return;
+  parts_->input.reset();
   parts_->device.reset();
   if (parts_->window) SDL_DestroyWindow(parts_->window);
   SyncXErrors();
@@ -266,16 +284,23 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     return false;
   }
+  parts_->input = std::make_unique<WindowInput>(parts_->window, parts_->device->sdl());
   cp::log::Info("window: renderer ready at {:.0f} ms", MillisecondsSinceStart());
   return true;
+}
+
+cp::InputSource& GameWindow::Input(cp::InputSource* inner, bool player) {
+  parts_->input->Drive(inner, player);
+  parts_->inputTaken = true;
+  return *parts_->input;
 }
 
 int GameWindow::Run(cp::Engine& engine, const RunOptions& options) {
   if (!parts_ || !parts_->device) return 1;
   cp::RenderDevice& device = *parts_->device;
-  WindowInput input(parts_->window, device.sdl());
+  WindowInput& input = *parts_->input;
   PresentingRenderer renderer(device, parts_->intervals);
-  engine.SetInputSource(&input);
+  if (!parts_->inputTaken) engine.SetInputSource(&input);
   engine.SetDrawer(&renderer);
   const cp::Tick last = options.seconds ? cp::SecondsToTicks(*options.seconds) : -1;
 

@@ -10,6 +10,7 @@
 
 namespace cp {
 class Engine;
+class InputSource;
 }
 
 namespace chainpop {
@@ -39,6 +40,10 @@ class GameWindow {
 
   // Opens the window and its renderer; false with the reason in `error`.
   bool Open(const RunOptions& options, std::string& error);
+  // The window's input with `inner` (a script, the bot, a replay, or none) sampled first; the
+  // player's clicks and keys count only with `player`. After Open; the source to give the engine,
+  // or to record. Without it, Run feeds the engine the player's input alone.
+  cp::InputSource& Input(cp::InputSource* inner, bool player);
   // Runs frames until the window closes, the game quits or the time limit passes. Returns the
   // exit code.
   int Run(cp::Engine& engine, const RunOptions& options);
