@@ -82,6 +82,25 @@ TEST_F(Replays, ScriptEventsAreRecorded) {
   EXPECT_EQ(apptest::RunMain({"--headless", "--replay", (root / "nohold.json").string()}), 1);
 }
 
+// A replay drives a window's game too (the dummy video driver opens one), and the player's
+// clicks there are not mixed in; so does a script, whose run the window records.
+TEST_F(Replays, AWindowPlaysReplaysAndScriptsAndRecordsThem) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path script = root / "s.json";
+  std::ofstream(script) << R"([{"t": 0.9, "hold": ["Sphere1", "Sphere2"]}, {"t": 1.0, "tap": [-2.58, -0.27]},
+                              {"t": 1.4, "tap": [-2.9, 0.9]}])";
+  const fs::path headless = root / "headless.json", windowed = root / "windowed.json";
+  ASSERT_EQ(apptest::RunMain({"--headless", "--level", "2", "--seed", "7", "--seconds", "2", "--script",
+                              script.string(), "--record", headless.string()}),
+            0);
+  EXPECT_EQ(apptest::RunMain({"--replay", headless.string()}), 0);
+  ASSERT_EQ(apptest::RunMain({"--level", "2", "--seed", "7", "--seconds", "2", "--script", script.string(), "--record",
+                              windowed.string()}),
+            0);
+  EXPECT_EQ(ReadJson(windowed)["hash"], ReadJson(headless)["hash"]);
+}
+
 TEST_F(Replays, MalformedReplaysAreRefused) {
   const json good = {{"format", "chainpop replay"}, {"seed", 1},     {"level", 1}, {"size", {540, 960}},
                      {"lastFrame", 10},             {"hash", "x"},   {"inputs", json::array()}};
