@@ -249,16 +249,19 @@ TEST(Runs, IceHiddenBallsAndPushersAroundAnExplodingRun) {
 
 // --- other tags ---
 
+// An object of the tag is put on ball i for two frames, then taken away if still there.
+void TouchWith(ShooterLevel& level, const std::string& tag, int i) {
+  cp::Scene& s = level.scene();
+  cp::Object& o = testsupport::Tagged(s, tag, level.at(i));
+  level.Step(2);
+  if (!o.destroyed()) s.Destroy(o);
+  level.Step();
+}
+
 TEST(Tags, EnemyShotsAndObstaclesActOnTheBallTheyTouch) {
   ShooterLevel level;
   level.BuildWave("1 2 3 4 5 6", true);
-  cp::Scene& s = level.scene();
-  auto touch = [&](const std::string& tag, int i) {
-    cp::Object& o = testsupport::Tagged(s, tag, level.at(i));
-    level.Step(2);
-    if (!o.destroyed()) s.Destroy(o);
-    level.Step();
-  };
+  auto touch = [&](const std::string& tag, int i) { TouchWith(level, tag, i); };
 
   // Shots freeze a ball and add layers up to four; a fifth changes nothing, not even the flight.
   for (int layer = 1; layer <= 4; ++layer) {
@@ -305,13 +308,7 @@ std::vector<Sphere*> touchedByRow;
 TEST(Tags, ARowAddedForATagActsOnTheBallsThatTouchIt) {
   ShooterLevel level;
   level.BuildWave("1 2 3", true);
-  cp::Scene& s = level.scene();
-  auto touch = [&](const std::string& tag, int i) {
-    cp::Object& o = testsupport::Tagged(s, tag, level.at(i));
-    level.Step(2);
-    if (!o.destroyed()) s.Destroy(o);
-    level.Step();
-  };
+  auto touch = [&](const std::string& tag, int i) { TouchWith(level, tag, i); };
   touchedByRow.clear();
 
   // A tag without a row leaves the ball alone.
